@@ -1,0 +1,34 @@
+// Diagnostics, exit statuses and memory exhaustion: the ways a run reports
+// an error and ends.
+#pragma once
+
+#include <cstddef>
+
+// Status the complete run ends with; set to 1 by the rules reader when a
+// symbol is used but never defined.
+extern int failure_status;
+// 1-based line of the grammar file at which reading stands (0 before).
+extern int current_line;
+// The grammar file's name as the command line spells it, or nullptr.
+extern const char *grammar_path;
+
+// Report a fatal message ("\"%s\", line %d: %s\n" once the grammar is
+// named, "fatal error: %s\n" before) and end the run with status 1.
+[[noreturn]] void fatal_error(const char *message);
+[[noreturn]] void fatal_format(const char *format, ...)
+    __attribute__((format(printf, 1, 2)));
+// "limit of 32767 exceeded, too many <what>".
+[[noreturn]] void too_many(const char *what);
+// "internal error, <where>\n" and abort(): no file is closed or removed.
+[[noreturn]] void internal_error(const char *where);
+// "quarn: memory exhausted\n" and finish(1).
+[[noreturn]] void memory_exhausted();
+
+// Zero-filled block that is never missing (ends the run on exhaustion).
+void *mallocate(std::size_t size);
+
+// Route every failed C++ allocation to memory_exhausted().
+void install_memory_handler();
+
+// Writes the eight usage lines to standard error and exits with status 0.
+[[noreturn]] void print_usage();

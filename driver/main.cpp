@@ -1,0 +1,33 @@
+// The run: every stage once, in order, over the process-wide tables.
+#include "automaton/derivations.h"
+#include "automaton/states.h"
+#include "driver/command_line.h"
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "lalr/conflict.h"
+#include "lalr/lookahead.h"
+#include "reader/grammar.h"
+#include "report/state_report.h"
+#include "writer/writer.h"
+
+int main(int argc, char **argv) {
+  failure_status = 0;
+  current_line = 0;
+  install_memory_handler();
+  if (argc < 2) print_usage();
+
+  parse_command_line(argc, argv);
+  open_files();
+  read_grammar();
+  build_derivations();
+  find_nullable();
+  build_lr0_states();
+  compute_lalr_lookaheads();
+  resolve_conflicts();
+  if (verbose_flag)
+    write_state_report();
+  else
+    report_conflict_summary();
+  write_parser();
+  finish(failure_status);
+}

@@ -1,0 +1,31 @@
+// Conflict resolution by precedence, conflict counts and their reports.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "automaton/bitset.h"
+
+extern std::vector<uint8_t> state_has_conflicts;
+extern int conflicts_found;
+// Per state: tokens made errors by %nonassoc, ascending (empty: none).
+extern std::vector<std::vector<int16_t>> error_actions;
+
+// Token work sets, shared by resolution and counting.
+extern bit_set claimed_tokens;
+extern bit_set shift_token_set;
+
+extern int total_shift_reduce;
+extern int total_reduce_reduce;
+
+// Eighth pipeline stage.
+void resolve_conflicts();
+// Without -v: count and write the summary on standard error.
+void report_conflict_summary();
+// With -v: the per-state conflict lines in the report, then the summary.
+void write_conflict_lines();
+void write_conflict_totals();
+int count_state_shift_reduce(int state);
+int count_state_reduce_reduce(int state);
+// Reduction lines of an inconsistent state, into the report file.
+void write_reduction_lines(int state);

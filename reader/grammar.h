@@ -1,0 +1,50 @@
+// The packed grammar: the arrays and counts that every stage after the
+// reader works on. Symbols: 0 is the end of input ("$"), 1 is `error`,
+// 2 is `$illegal.`, then the other tokens up to token_count - 1, then the
+// nonterminals up to symbol_count - 1. Rules are numbered from 1; the
+// rule-indexed arrays have rule_count + 1 entries and entry 0 unused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum : int16_t { ASSOC_NONE = 0, ASSOC_RIGHT = 1, ASSOC_LEFT = 2, ASSOC_NONASSOC = 3 };
+
+extern int token_count;
+extern int nonterminal_count;
+extern int symbol_count;
+extern int rule_count;
+extern int item_count;
+extern int start_symbol;
+extern int error_symbol_number;
+extern int max_user_token;
+
+// Each rule's right-hand-side symbols followed by minus its rule number;
+// entry item_count is 0.
+extern std::vector<int16_t> rule_items;
+extern std::vector<int16_t> rule_lhs;
+extern std::vector<int16_t> rule_rhs_start;
+extern std::vector<int16_t> rule_precedence;
+extern std::vector<int16_t> rule_associativity;
+extern std::vector<int16_t> rule_line;
+
+// symbol_count + 1 entries (the last one empty); entry 0 is "$".
+extern std::vector<std::string> symbol_names;
+extern std::vector<int16_t> symbol_precedence;
+extern std::vector<int16_t> symbol_associativity;
+// Only when user_token_numbers_used: max_user_token + 1 entries mapping a
+// user token code to its symbol number (2 for codes no token has).
+extern std::vector<int16_t> user_token_map;
+
+// Grammar flags set by the declarations.
+extern int semantic_parser;
+extern int pure_parser;
+extern int expected_conflict_count;
+extern int union_declared;
+extern int locations_used;
+extern int user_token_numbers_used;
+
+// Third pipeline stage: read the whole grammar file, write the texts the
+// reader owns, and leave the packed grammar above.
+void read_grammar();
