@@ -631,7 +631,9 @@ def replay_cases(paths):
     files = []
     for path in paths:
         if os.path.isdir(path):
-            files += sorted(os.path.join(path, n) for n in os.listdir(path) if n.endswith(".y"))
+            files += sorted(os.path.join(path, n) for n in os.listdir(path)
+                            if not n.startswith(".") and not n.endswith((".md", ".txt"))
+                            and os.path.isfile(os.path.join(path, n)))
         else:
             files.append(path)
     cases = []
