@@ -217,23 +217,8 @@ TEST(LR0States, TransitionsSortedAndEntrySymbolsMatch) {
   EXPECT_EQ(shift_lists.front().targets.size(), 71u);
 }
 
-// A grammar whose LR(0) states remember which of n symbols were seen:
-// S: A1 | ... | An; Ai: aj Ai (j != i) | ai. About n * 2^(n-1) states.
-std::string subset_grammar(int n) {
-  std::string text = "S:";
-  for (int i = 0; i < n; ++i) text += (i ? " | A" : " A") + std::to_string(i);
-  text += ";";
-  for (int i = 0; i < n; ++i) {
-    text += " A" + std::to_string(i) + ": a" + std::to_string(i);
-    for (int j = 0; j < n; ++j)
-      if (j != i) text += " | a" + std::to_string(j) + " A" + std::to_string(i);
-    text += ";";
-  }
-  return text;
-}
-
 TEST(LR0StatesDeathTest, TooManyStates) {
-  load_grammar(subset_grammar(13));
+  load_grammar(subset_grammar(12));  // beyond 32767 states
   EXPECT_EXIT(run_automaton(), testing::ExitedWithCode(1),
               "^fatal error: limit of 32767 exceeded, too many states\n$");
 }

@@ -156,3 +156,16 @@ std::string token_names(const std::vector<int> &tokens) {
   }
   return out;
 }
+
+std::string subset_grammar(int n) {
+  std::string text = "S:";
+  for (int i = 0; i < n; ++i) text += (i ? " | A" : " A") + std::to_string(i);
+  text += ";";
+  for (int i = 0; i < n; ++i) {
+    text += " A" + std::to_string(i) + ": a" + std::to_string(i);
+    for (int j = 0; j < n; ++j)
+      if (j != i) text += " | a" + std::to_string(j) + " A" + std::to_string(i);
+    text += ";";
+  }
+  return text;
+}

@@ -20,6 +20,10 @@ int symbol_number(const std::string &name);
 void run_automaton();
 // run_automaton, then compute_lalr_lookaheads.
 void run_lookaheads();
+// A grammar whose LR(0) states remember which of n symbols were seen:
+// S: A0 | ... | An-1; Ai: ai | aj Ai (j != i). About n * 2^(n-1) states
+// and more gotos, from a grammar of n * (n + 1) rules.
+std::string subset_grammar(int n);
 // Members of a token set row, ascending.
 std::vector<int> set_members(const bit_word *row, int members);
 // Names of a token set, e.g. "$ 'x' ID".
