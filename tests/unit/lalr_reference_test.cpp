@@ -48,6 +48,8 @@ class reference_lalr {
       for (int i = rule_rhs_start[r]; rule_items[i] > 0; ++i) rule.rhs.push_back(rule_items[i]);
       rules_.push_back(rule);
     }
+    rules_of_.assign(std::size_t(symbol_count) + 1, {});
+    for (std::size_t r = 1; r < rules_.size(); ++r) rules_of_[std::size_t(rules_[r].lhs)].push_back(int(r));
     find_first_sets();
     build();
   }
@@ -55,6 +57,7 @@ class reference_lalr {
  private:
   int augmented_;
   std::vector<reference_rule> rules_;
+  std::vector<std::vector<int>> rules_of_;  // per nonterminal
   std::vector<bool> nullable_;
   std::vector<std::set<int>> first_;
 
@@ -102,10 +105,9 @@ class reference_lalr {
       // it (a nonterminal that derives no sentence stands after it): the
       // lookahead -1 keeps such items, and is never reported.
       follow.insert(no_lookahead);
-      for (std::size_t r = 1; r < rules_.size(); ++r) {
-        if (rules_[r].lhs != rhs[item.dot]) continue;
+      for (int r : rules_of_[std::size_t(rhs[item.dot])]) {
         for (int t : follow) {
-          lr1_item added{int(r), 0, t};
+          lr1_item added{r, 0, t};
           if (items.insert(added).second) work.push_back(added);
         }
       }
@@ -261,17 +263,22 @@ TEST(ReferenceLookaheads, GrammarTable) {
 }
 
 TEST(ReferenceLookaheads, MoreThanSixtyFourTokensRulesAndNonterminals) {
-  // X_i: 'a_i' X_i+1 'b_i' | X_i+1 | (empty), for 70 levels: every level
-  // reduces the empty rule on the 'b' tokens of all enclosing levels.
-  std::string text = "S: X0 'end';";
+  // X_i: 'a_i' X_i+1 'b_i' | (empty), 70 levels: after 'a_i' the empty rule
+  // of X_i+1 is reduced on 'b_i' alone, a token in a later word for most i.
+  // After 'w', W's empty rule is reduced on all 70 't' tokens.
+  std::string text = "S: X0 'end' | 'w' W T;";
   for (int i = 0; i < 70; ++i) {
     std::string n = std::to_string(i), next = std::to_string(i + 1);
-    text += " X" + n + ": 'a" + n + "' X" + next + " 'b" + n + "' | X" + next + " | ;";
+    text += " X" + n + ": 'a" + n + "' X" + next + " 'b" + n + "' | ;";
   }
-  text += " X70: 'z';";
+  text += " X70: 'z'; W: | 'q'; T:";
+  for (int i = 0; i < 70; ++i) text += std::string(i ? " |" : "") + " 't" + std::to_string(i) + "'";
+  text += ";";
   compare_with_reference(text);
-  EXPECT_GT(token_count, 140);
-  EXPECT_GT(nonterminal_count, 70);
+  EXPECT_GT(token_count, 3 * W);
+  EXPECT_GT(nonterminal_count, W);
+  EXPECT_GT(rule_count, 2 * W);
+  EXPECT_GE(lookahead_index[std::size_t(state_count)], 71);
 }
 
 // Random small grammars from a fixed seed.
