@@ -1,7 +1,9 @@
 // Copying actions and guards into the action and guard files, with the
 // value references $$, $n, $<type>n and the location references @n
 // translated into the parser's stack expressions.
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
@@ -13,6 +15,24 @@ namespace {
 constexpr int REFERENCE_CEILING = 1000000000;
 
 enum class copier { action, guard };
+
+// References are the bulk of what the copiers write; these avoid the cost
+// of formatted output for them.
+void write_text(FILE *out, const char *text) { fwrite_unlocked(text, 1, std::strlen(text), out); }
+
+void write_index(FILE *out, const char *stack, int index) {
+  char buffer[32];
+  std::size_t length = std::strlen(stack);
+  std::memcpy(buffer, stack, length);
+  char *end = std::to_chars(buffer + length, buffer + sizeof buffer - 1, index).ptr;
+  *end++ = ']';
+  fwrite_unlocked(buffer, 1, end - buffer, out);
+}
+
+void write_type(FILE *out, const std::string &type) {
+  putc_unlocked('.', out);
+  fwrite_unlocked(type.data(), 1, type.size(), out);
+}
 
 struct text_copier {
   copier kind;
@@ -78,10 +98,10 @@ struct text_copier {
     const std::string *type = explicit_type ? &lexeme_text : nullptr;
 
     if (c == '$') {
-      std::fputs("yyval", out);
+      write_text(out, "yyval");
       if (!explicit_type) type = head->symbol->type_tag;
       if (type)
-        std::fprintf(out, ".%s", type->c_str());
+        write_type(out, *type);
       else
         warn_untyped("$$");
       return read_char();
@@ -90,9 +110,9 @@ struct text_copier {
       unread_char(c);
       int n = read_signed_number();
       if (!explicit_type && n >= 1) type = symbol_type_at(head, n);
-      std::fprintf(out, "yyvsp[%d]", n - offset);
+      write_index(out, "yyvsp[", n - offset);
       if (type) {
-        std::fprintf(out, ".%s", type->c_str());
+        write_type(out, *type);
       } else {
         char what[16];
         std::snprintf(what, sizeof what, "$%d", n);
@@ -114,7 +134,7 @@ struct text_copier {
     }
     unread_char(c);
     int n = read_signed_number();
-    std::fprintf(out, "yylsp[%d]", n - offset);
+    write_index(out, "yylsp[", n - offset);
     locations_used = 1;
     return read_char();
   }
