@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "automaton/states.h"
+#include "driver/diagnostics.h"
 #include "grammar_fixture.h"
 #include "reader/grammar.h"
 
@@ -218,6 +219,7 @@ TEST(LR0States, TransitionsSortedAndEntrySymbolsMatch) {
 }
 
 TEST(LR0StatesDeathTest, TooManyStates) {
+  grammar_path = nullptr;  // the short form of the message
   load_grammar(subset_grammar(12));  // beyond 32767 states
   EXPECT_EXIT(run_automaton(), testing::ExitedWithCode(1),
               "^fatal error: limit of 32767 exceeded, too many states\n$");

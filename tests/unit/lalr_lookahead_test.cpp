@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "automaton/states.h"
+#include "driver/diagnostics.h"
 #include "grammar_fixture.h"
 #include "lalr/lookahead.h"
 #include "reader/grammar.h"
@@ -140,6 +141,7 @@ TEST(Lookaheads, DeepReadsChainDoesNotExhaustTheStack) {
 }
 
 TEST(LookaheadsDeathTest, TooManyGotos) {
+  grammar_path = nullptr;  // the short form of the message
   load_grammar(subset_grammar(10));  // 10334 states, 46091 gotos
   EXPECT_EXIT(run_lookaheads(), testing::ExitedWithCode(1),
               "^fatal error: limit of 32767 exceeded, too many gotos\n$");
