@@ -75,6 +75,7 @@ void allocate_vectors(int count) {
   vector_values.assign(count, {});
   vector_size.assign(count, 0);
   vector_span.assign(count, 0);
+  goto_target_tally.assign(state_count, 0);
 }
 
 int build_action_row(int state) {
@@ -270,7 +271,6 @@ void write_compressed_tables(text_buffer &out) {
   release(action_buffer);
   release_state_structures();
 
-  goto_target_tally.assign(state_count, 0);
   std::vector<int16_t> default_gotos(nonterminal_count);
   for (int nonterminal = token_count; nonterminal < symbol_count; ++nonterminal) {
     int target = choose_default_goto(nonterminal);

@@ -24,7 +24,8 @@ extern std::vector<int16_t> packed_keys;                 // free: -1
 extern int first_free_cell;
 extern int last_used_cell;
 
-// Sizes the per-vector data for `count` vectors, all empty.
+// Sizes the per-vector data for `count` vectors, all empty, and the goto
+// tally for state_count states.
 void allocate_vectors(int count);
 // The action row of a state into action_buffer; returns its default rule.
 int build_action_row(int state);
