@@ -173,7 +173,9 @@ bool copy_parser_to_final_name() {
 
   struct stat status;
   bool exists = lstat(final_name, &status) == 0;
-  bool replace = !exists || S_ISREG(status.st_mode);
+  // A write-protected final file is not replaced behind its protection:
+  // opening it directly fails and is reported as for any other output.
+  bool replace = !exists || (S_ISREG(status.st_mode) && access(final_name, W_OK) == 0);
   std::string staging;
   FILE *out = nullptr;
   if (replace) {
