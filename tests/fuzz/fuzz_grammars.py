@@ -382,7 +382,9 @@ def generate_grammar(rng):
     locations = rng.random() < 0.2
     semantic = rng.random() < 0.1
     out = []
-    out.append("%{\nint yylex(void);\nvoid yyerror(const char *message);\nstatic long acc;\n%}\n")
+    # The skeleton declares yylex and yyerror itself, in the form that
+    # %pure_parser and locations select.
+    out.append("%{\nstatic long acc;\n%}\n")
     if semantic:
         out.append("%semantic_parser\n")
     if rng.random() < 0.2:
@@ -540,7 +542,8 @@ def message_class(stderr, status):
     the run with names and numbers taken out."""
     lines = stderr.decode("latin-1").splitlines()
     lines = [l for l in lines if "warning:" not in l and not l.startswith("CONFLICT")]
-    line = lines[-1] if lines else ""
+    line = lines[0] if lines else ""
+    line = re.sub(r"[\x00-\x1f\x7f-\xff]", "?", line)
     line = re.sub(r'^"[^"]*", line \d+: ', "", line)
     line = re.sub(r"symbol \S+ used", "symbol X used", line)
     line = re.sub(r"'[^']*'", "'?'", line)

@@ -108,8 +108,8 @@ def case_identifier_1024(q):
     run = q.run(text, ["-d"])
     run.expect(0, "")
     run.expect_success_files("g.c", "g.h")
-    if define_of(run.read("g.h"), name) != 258:
-        raise Failure("the 1024-character token is not 258")
+    if define_of(run.read("g.h"), name) != 3:
+        raise Failure("the 1024-character token is not token 3")
 
 
 def case_identifier_1030_cut(q):
@@ -120,7 +120,7 @@ def case_identifier_1030_cut(q):
     # Both spellings are one token: its first 1024 characters.
     run.expect(0, "")
     header = run.read("g.h")
-    if define_of(header, "I" * 1024) != 258 or "declared" in header:
+    if define_of(header, "I" * 1024) != 3 or "declared" in header:
         raise Failure("the long identifier is not cut to 1024 characters")
 
 
@@ -173,34 +173,91 @@ def token_number_case(number, ok):
     return case
 
 
-def case_automatic_numbers_past_16_bits(q):
-    # Tokens numbered automatically from 258: the 32511th gets 32768.
-    count = 32600
+def automatic_numbers(count):
+    # With a character literal the other tokens are numbered from 258 on
+    # (error and $illegal. take 256 and 257): T32509 gets 32767.
     names = ["T%d" % i for i in range(count)]
-    text = "%token " + "\n%token ".join(names) + "\n%%\ns : T0 | T32509 ;\n"
-    run = q.run(text)
-    run.expect(1, '"g.y", line %d: token number 32768 too large (32767 max)\n' % (32511))
+    return ("%token 'x'\n%token " + "\n%token ".join(names) + "\n%%%%\ns : T0 | T%d 'x' ;\n"
+            % (count - 1))
+
+
+def case_automatic_numbers_at_bound(q):
+    run = q.run(automatic_numbers(32510), ["-d"])
+    run.expect(0, "")
+    if define_of(run.read("g.h"), "T32509") != 32767:
+        raise Failure("T32509 is not 32767")
+    check_short_tables(run.read("g.c"))
+    q.parse_tokens(run, [32767, ord("x")], accept=True)
+    q.parse_tokens(run, [258], accept=True)
+    q.parse_tokens(run, [32767], accept=False)
+
+
+def case_automatic_numbers_past_16_bits(q):
+    count = 32511
+    run = q.run(automatic_numbers(count))
+    # Reported by the numbering, after the whole file has been read.
+    run.expect(1, '"g.y", line %d: token number 32768 too large (32767 max)\n' % (count + 4))
     run.expect_failed_files()
+
+
+def symbols(tokens):
+    # The end marker, error, $illegal., the tokens and s.
+    return "%token " + " ".join("T%d" % i for i in range(tokens)) + "\n%%\ns : T0 ;\n"
+
+
+def case_symbols_at_bound(q):
+    run = q.run(symbols(LIMIT - 4), ["-d"])
+    run.expect(0, "")
+    if define_of(run.read("g.h"), "T32762") != 32765:
+        raise Failure("the last token is not 32765")
+    q.parse_tokens(run, [3], accept=True)
 
 
 def case_symbols_past(q):
-    count = 33000
-    text = "%token " + " ".join("T%d" % i for i in range(count)) + "\n%%\ns : T0 ;\n"
-    run = q.run(text)
-    run.expect(1, '"g.y", line 1: limit of 32767 exceeded, too many symbols\n')
+    run = q.run(symbols(LIMIT - 3))
+    # The 32768th symbol is s, created on line 3.
+    run.expect(1, '"g.y", line 3: limit of 32767 exceeded, too many symbols\n')
     run.expect_failed_files()
+
+
+def empty_rules(count):
+    return "%token A\n%%\ns :\n" + "  |\n" * (count - 1) + "  ;\n"
+
+
+def case_rules_at_bound(q):
+    run = q.run(empty_rules(LIMIT))
+    # Every rule reduces on the end marker in state 0.
+    run.expect(0, "g.y contains 1 reduce/reduce conflict.\n")
+    parser = run.read("g.c")
+    check_short_tables(parser)
+    if len(table_of(parser, "yyr1")) != LIMIT + 1:
+        raise Failure("yyr1 does not have 32768 entries")
 
 
 def case_rules_past(q):
-    text = "%token A\n%%\ns : A\n" + "  |\n" * 32767 + "  ;\n"
-    run = q.run(text)
-    run.expect(1, '"g.y", line %d: limit of 32767 exceeded, too many rules\n' % (3 + 32767))
+    run = q.run(empty_rules(LIMIT + 1))
+    # The 32768th rule is opened on line 32770.
+    run.expect(1, '"g.y", line 32770: limit of 32767 exceeded, too many rules\n')
     run.expect_failed_files()
 
 
+def items(empty):
+    # s : T0 | ... | T16382 takes 2 items per rule; each empty rule one.
+    count = 16383
+    return ("%token " + " ".join("T%d" % i for i in range(count)) + "\n%%\ns : "
+            + " | ".join("T%d" % i for i in range(count)) + " |" * empty + " ;\n")
+
+
+def case_items_at_bound(q):
+    run = q.run(items(1))
+    run.expect(0, "")
+    check_short_tables(run.read("g.c"))
+    q.parse_tokens(run, [3 + 16382], accept=True)
+    q.parse_tokens(run, [], accept=True)
+
+
 def case_items_past(q):
-    text = "%token A\n%%\ns : " + "A " * 32767 + ";\n"
-    run = q.run(text)
+    run = q.run(items(2))
     run.expect(1, '"g.y", line 3: limit of 32767 exceeded, too many items\n')
     run.expect_failed_files()
 
@@ -221,8 +278,8 @@ def case_table_at_bound(q):
     if define_of(parser, "YYFINAL") != n + 3:
         raise Failure("YYFINAL is %d, expected %d" % (define_of(parser, "YYFINAL"), n + 3))
     check_short_tables(parser)
-    q.parse_tokens(run, [258] * n, accept=True)
-    q.parse_tokens(run, [258] * (n - 1), accept=False)
+    q.parse_tokens(run, [3] * n, accept=True)
+    q.parse_tokens(run, [3] * (n - 1), accept=False)
 
 
 def case_table_past(q):
@@ -249,7 +306,7 @@ def case_states_past(q):
         rules.append("a%d : %s ;" % (i, " | ".join(alternatives)))
     text = "%token " + " ".join("t%d" % i for i in range(n)) + "\n%%\n" + "\n".join(rules) + "\n%%\n"
     run = q.run(text)
-    run.expect(1, '"g.y", line %d: limit of 32767 exceeded, too many states\n' % (n + 3))
+    run.expect(1, '"g.y", line %d: limit of 32767 exceeded, too many states\n' % (n + 4))
     run.expect_failed_files()
 
 
@@ -349,9 +406,13 @@ CASES = {
     "token_number_65536": token_number_case(65536, False),
     "token_number_2_pow_32": token_number_case(1 << 32, False),
     "token_number_huge": token_number_case(10 ** 30, False),
+    "automatic_numbers_at_bound": case_automatic_numbers_at_bound,
     "automatic_numbers_past_16_bits": case_automatic_numbers_past_16_bits,
+    "symbols_at_bound": case_symbols_at_bound,
     "symbols_past": case_symbols_past,
+    "rules_at_bound": case_rules_at_bound,
     "rules_past": case_rules_past,
+    "items_at_bound": case_items_at_bound,
     "items_past": case_items_past,
     "table_at_bound": case_table_at_bound,
     "table_past": case_table_past,
@@ -415,7 +476,9 @@ class Quarn:
         with open(run.path("all.c"), "w") as handle:
             handle.write('int yylex(void);\nvoid yyerror(const char *);\n#include "g.c"\n'
                          '#include "driver.c"\n')
-        built = subprocess.run([self.cc, "-w", "-o", "parse", "all.c"], cwd=run.directory,
+        # Stacks as deep as the longest rule of these grammars.
+        built = subprocess.run([self.cc, "-w", "-DYYMAXDEPTH=100000", "-o", "parse", "all.c"],
+                               cwd=run.directory,
                                capture_output=True, timeout=300)
         if built.returncode != 0:
             raise Failure("the parser does not compile:\n" + built.stderr.decode("latin-1")[:2000])
