@@ -432,7 +432,7 @@ def generate_grammar(rng):
             alternatives.append(" ".join(rhs))
         out.append("%s : %s\n    ;\n" % (lhs, "\n    | ".join(alternatives)))
     if rng.random() < 0.5:
-        out.append("%%\nint yylex(void) { return 0; }\nvoid yyerror(const char *m) { (void) m; }\n")
+        out.append("%%\n/* trailing text */\nlong trailing_value(void) { return acc; }\n")
     return "".join(out).encode(), semantic
 
 

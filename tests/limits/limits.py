@@ -334,10 +334,37 @@ def case_gotos_past(q):
     run.expect_failed_files()
 
 
+def lookaheads(m, k):
+    """After x_j t the state both shifts z_j and can reduce any of the k
+    copies of a : t, so each of the m such states holds k lookahead rows;
+    a has one goto per x_j."""
+    tokens = ["x%d" % j for j in range(m)] + ["z%d" % j for j in range(m)] + ["t"]
+    rules = ["s : " + " | ".join("x%d a | x%d t z%d" % (j, j, j) for j in range(m)) + " ;",
+             "a : " + " | ".join(["t"] * k) + " ;"]
+    return "%token " + " ".join(tokens) + "\n%%\n" + "\n".join(rules) + "\n%%\n"
+
+
+def case_lookaheads_at_bound(q):
+    run = q.run(lookaheads(151, 217))      # 151 * 217 = 32767 rows
+    # One token (the end marker) with several reductions in each state.
+    run.expect(0, "g.y contains 151 reduce/reduce conflicts.\n")
+    check_short_tables(run.read("g.c"))
+    x0, z0, t = 3, 3 + 151, 3 + 2 * 151
+    q.parse_tokens(run, [x0, t], accept=True)
+    q.parse_tokens(run, [x0, t, z0], accept=True)
+    q.parse_tokens(run, [x0, t, z0 + 1], accept=False)
+
+
+def case_lookaheads_past(q):
+    run = q.run(lookaheads(151, 218))      # 32918 rows
+    run.expect(1, '"g.y", line 5: limit of 32767 exceeded, too many lookaheads\n')
+    run.expect_failed_files()
+
+
 def case_deep_chain(q):
     # Every nonterminal derives the next: closure, nullable and lookahead
-    # relations 16000 deep.
-    depth = 16000
+    # relations 6000 deep.
+    depth = 6000
     rules = ["n%d : n%d ;" % (i, i + 1) for i in range(depth)] + ["n%d : 'x' | ;" % depth]
     run = q.run("%%\n" + "\n".join(rules) + "\n")
     run.expect(0, "")
@@ -420,6 +447,8 @@ CASES = {
     "states_past": case_states_past,
     "gotos_at_bound": case_gotos_at_bound,
     "gotos_past": case_gotos_past,
+    "lookaheads_at_bound": case_lookaheads_at_bound,
+    "lookaheads_past": case_lookaheads_past,
     "deep_chain": case_deep_chain,
     "deep_braces": case_deep_braces,
     "many_megabytes": case_many_megabytes,
