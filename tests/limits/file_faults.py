@@ -33,6 +33,10 @@ e : e '+' e { $$ = $1 + $3; }
   ;
 """
 
+# A grammar whose parser and report are tens of kilobytes.
+BIG_GRAMMAR = (b"%token " + b" ".join(b"T%d" % i for i in range(300)) + b"\n%%\ns : "
+               + b" | ".join(b"T%d s" % i for i in range(300)) + b" | ;\n")
+
 BAD_GRAMMAR = b"%token NUM\n%%\ne : e '+' NUM | x ;\n"
 
 TEMP = re.compile(rb"\b(ta|ac|at)[A-Za-z0-9]{6}\b")
@@ -45,11 +49,15 @@ def as_unprivileged():
     os.setuid(UNPRIVILEGED)
 
 
+class Skip(Exception):
+    pass
+
+
 class Case:
     """One run: set-up, arguments, environment, expectations."""
 
     def __init__(self, name, args, status, stderr, files, setup=None, env=None,
-                 unprivileged=False, file_size=None, grammar=GRAMMAR, check=None):
+                 unprivileged=False, file_size=None, grammar=GRAMMAR, check=None, mount=None):
         self.name = name
         self.args = args
         self.status = status
@@ -61,6 +69,7 @@ class Case:
         self.file_size = file_size
         self.grammar = grammar
         self.check = check
+        self.mount = mount      # (directory, kilobytes, old parser or None)
 
 
 def read_only_directory(path):
@@ -103,6 +112,35 @@ def setup_read_only_outdir(directory):
 
 def setup_skeleton_directory(directory):
     os.mkdir(os.path.join(directory, "skeldir"))
+
+
+def full_file_system(directory, name, kilobytes):
+    """Mounts a small tmpfs at directory/name (root only)."""
+    path = os.path.join(directory, name)
+    os.mkdir(path)
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%dk,mode=0777" % kilobytes,
+                           "tmpfs", path], capture_output=True)
+    if done.returncode != 0:
+        os.rmdir(path)
+        raise Skip("no tmpfs mount here: %s" % done.stderr.decode().strip())
+    return path
+
+
+def check_full_directory(expected):
+    """The small file system holds exactly `expected' (name -> content or None)."""
+    def check(directory):
+        path = os.path.join(directory, "full")
+        names = sorted(os.listdir(path))
+        problems = []
+        if names != sorted(expected):
+            problems.append("full/ holds %s, expected %s" % (names, sorted(expected)))
+        for name, content in expected.items():
+            if content is not None and name in names:
+                with open(os.path.join(path, name), "rb") as handle:
+                    if handle.read() != content:
+                        problems.append("full/%s was changed" % name)
+        return problems
+    return check
 
 
 def check_old_parser(directory):
@@ -171,6 +209,14 @@ CASES = [
     Case("parser temporary hits the file-size limit",
          ["g.y"], 2, b"quarn: taXXXXXX: File too large\n",
          ["g.y", "taXXXXXX"], file_size=512),
+    Case("final parser on a full file system",
+         ["-o", "full/p.c", "g.y"], 2, b"quarn: full/p.c: No space left on device\n",
+         ["g.y", "full", "taXXXXXX"], grammar=BIG_GRAMMAR, mount=("full", 16, b"old parser\n"),
+         check=check_full_directory({"p.c": b"old parser\n"})),
+    Case("report on a full file system",
+         ["-v", "-o", "full/p.c", "g.y"], 2, b"quarn: full/p.out: No space left on device\n",
+         ["g.y", "full", "taXXXXXX"], grammar=BIG_GRAMMAR, mount=("full", 16, None),
+         check=check_full_directory({"p.out": None})),
     Case("a failed run leaves an existing parser alone",
          ["g.y"], 1, b"symbol x used, not defined as token, and no rules for it\n",
          ["g.y", "g.c", "taXXXXXX"], setup=setup_old_parser,
@@ -180,6 +226,7 @@ CASES = [
 
 def run_case(case, quarn, skeletons):
     directory = tempfile.mkdtemp(prefix="quarn-faults-")
+    mounted = []
     try:
         os.chmod(directory, 0o777)
         with open(os.path.join(directory, "g.y"), "wb") as handle:
@@ -190,6 +237,13 @@ def run_case(case, quarn, skeletons):
             program = os.path.join(directory, "bin", "quarn")
         elif case.setup:
             case.setup(directory)
+        if case.mount:
+            name, kilobytes, old = case.mount
+            path = full_file_system(directory, name, kilobytes)
+            mounted.append(path)
+            if old is not None:
+                with open(os.path.join(path, "p.c"), "wb") as handle:
+                    handle.write(old)
         env = {k: v for k, v in os.environ.items()
                if k not in ("QUARN_SIMPLE", "QUARN_HAIRY", "_POSIX_OPTION_ORDER")}
         if skeletons and case.setup != "copy-quarn":
@@ -221,6 +275,8 @@ def run_case(case, quarn, skeletons):
             problems += case.check(directory)
         return problems
     finally:
+        for path in mounted:
+            subprocess.run(["umount", path], capture_output=True)
         for root, dirs, _ in os.walk(directory):
             for name in dirs:
                 os.chmod(os.path.join(root, name), stat.S_IRWXU)
@@ -236,18 +292,23 @@ def main():
     args = parser.parse_args()
     quarn = os.path.abspath(args.quarn)
     skeletons = os.path.abspath(args.skeletons) if args.skeletons else ""
-    passed = failed = 0
+    passed = failed = skipped = 0
     for case in CASES:
         if args.k not in case.name:
             continue
-        problems = run_case(case, quarn, skeletons)
+        try:
+            problems = run_case(case, quarn, skeletons)
+        except Skip as reason:
+            skipped += 1
+            print("skip %s: %s" % (case.name, reason))
+            continue
         if problems:
             failed += 1
             print("FAIL %s\n    %s" % (case.name, "\n    ".join(problems)))
         else:
             passed += 1
             print("ok   %s" % case.name)
-    print("%d passed, %d failed" % (passed, failed))
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 1 if failed or not passed else 0
 
 
