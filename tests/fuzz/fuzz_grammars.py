@@ -28,12 +28,14 @@ usage: fuzz_grammars.py --quarn PATH [--cases N] [--seed S] [--jobs J]
                         [--timeout SECONDS] [--cc CC] [--compile-every K]
                         [--duration SECONDS] [--save DIR] [--keep]
        fuzz_grammars.py --quarn PATH --replay FILE_OR_DIR...
+       fuzz_grammars.py --quarn PATH --truncations
 
 --duration keeps making cases until that many seconds have passed (the
 long run); --save writes every failing case (grammar, command line and
 what went wrong) to DIR; --replay runs the given grammars instead, each
 with a few command lines, through the same checks (the regression
-fixtures).  The last line is "N passed, N failed" over the cases run.
+fixtures); --truncations runs every proper prefix of every seed (the end
+of the file in every context).  The last line is "N passed, N failed" over the cases run.
 """
 
 import argparse
@@ -80,11 +82,14 @@ def base_name(path):
 class Command:
     """A command line and the names its outputs get."""
 
-    def __init__(self, flags, output=None):
+    def __init__(self, flags, output=None, raw=None):
         self.flags = flags          # e.g. "dv"
         self.output = output        # the -o value or None
+        self.raw = raw              # a whole argument list, names unknown
 
     def argv(self):
+        if self.raw is not None:
+            return list(self.raw)
         args = []
         if self.flags:
             args.append("-" + self.flags)
@@ -111,6 +116,14 @@ def directory_problems(names, status, command, semantic):
     """What is wrong with the files a run left (names relative to the
     run's directory, the grammar excluded)."""
     problems = []
+    temps = [n for n in names if TEMP_NAME.match(n)]
+    if command.raw is not None:
+        # Output names not worked out: only the temporaries are checked.
+        if status == 0 and temps:
+            problems.append("status 0 left the temporaries %s" % " ".join(sorted(temps)))
+        if status != 0 and [t for t in temps if not t.startswith("ta")]:
+            problems.append("status %d left an action or attribute temporary" % status)
+        return problems
     base = command.base()
     parser = command.parser_name()
     optional = set()
@@ -509,7 +522,17 @@ class Case:
         self.compile_check = compile_check
 
 
+ARGUMENTS = ["-d", "-v", "-l", "-t", "-y", "-dvlty", "-x", "-\x01", "-\xff", "-o", "-oout.c",
+             "-vo", "out.c", "--", "-", "", "g.y", "g.y", "g.y", "other.y", "-o-v", "-y-o",
+             "a.b.c.d", "\\x\\y.z", "-ddddddddd"]
+
+
 def random_command(rng):
+    if rng.random() < 0.05:
+        raw = [rng.choice(ARGUMENTS) for _ in range(rng.randint(1, 6))]
+        if rng.random() < 0.8:
+            raw.append("g.y")
+        return Command("", raw=raw)
     flags = "".join(f for f in "dvlty" if rng.random() < 0.3)
     output = None
     if rng.random() < 0.15:
@@ -650,6 +673,17 @@ def replay_cases(paths):
     return cases
 
 
+def truncation_cases(seeds):
+    """Every proper prefix of every seed, so that the end of the file falls
+    once into every context a grammar has."""
+    cases = []
+    for name, data in seeds:
+        for length in range(len(data)):
+            cases.append(Case(len(cases), "truncation", data[:length], Command("dv"),
+                              "%s cut at %d" % (name, length)))
+    return cases
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quarn", required=True)
@@ -664,6 +698,8 @@ def main():
     parser.add_argument("--seeds", default=os.path.join(HERE, "seeds"))
     parser.add_argument("--save", default="")
     parser.add_argument("--replay", nargs="+", default=None)
+    parser.add_argument("--truncations", action="store_true",
+                        help="run every prefix of every seed instead")
     args = parser.parse_args()
 
     quarn = os.path.abspath(args.quarn)
@@ -676,6 +712,8 @@ def main():
 
     if args.replay:
         source = iter(replay_cases(args.replay))
+    elif args.truncations:
+        source = iter(truncation_cases(seeds))
     elif args.duration > 0:
         source = (make_case(args.seed, n, seeds, args.compile_every) for n in range(10 ** 12))
     else:
