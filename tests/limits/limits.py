@@ -8,11 +8,15 @@ in the generated parser: nothing may come out wrapped or cut.
 
 usage: limits.py --quarn PATH --skeletons DIR [--cc CC] [CASE...]
        limits.py --list
+
+Exit status 0 when every case passed, 1 when one failed, 77 when all the
+cases run were skipped.
 """
 
 import argparse
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -25,6 +29,10 @@ TABLE = 32700
 
 
 class Failure(Exception):
+    pass
+
+
+class Skipped(Exception):
     pass
 
 
@@ -399,6 +407,18 @@ def case_many_megabytes(q):
         raise Failure("the comment of the declarations reached the parser")
 
 
+def case_memory_exhausted(q):
+    # 30 MB of token names need about 100 MB; the run gets 40 MB of address
+    # space.  (A sanitizer build reserves far more than that up front.)
+    if q.sanitized():
+        raise Skipped("the sanitizer build reserves more address space than the limit")
+    names = ["T%05d" % i + "n" * 1000 for i in range(30000)]
+    run = q.run("%token " + "\n%token ".join(names) + "\n%%\ns : " + names[0] + " ;\n", ["-v"],
+                address_space=40 << 20)
+    run.expect(1, "quarn: memory exhausted\n")
+    run.expect_failed_files("g.out")
+
+
 def skeleton_case(line, flags, check):
     def case(q):
         skeleton = os.path.join(q.directory, "line.skel")
@@ -452,6 +472,7 @@ CASES = {
     "deep_chain": case_deep_chain,
     "deep_braces": case_deep_braces,
     "many_megabytes": case_many_megabytes,
+    "memory_exhausted": case_memory_exhausted,
     "skeleton_line_254": skeleton_case(
         "A" * 253 + "\n", [], expect_body("A" * 253 + "\n/* tail */\n")),
     "skeleton_line_255": skeleton_case(
@@ -471,7 +492,11 @@ class Quarn:
         self.cc = cc
         self.directory = directory
 
-    def run(self, text, flags=(), env=None):
+    def sanitized(self):
+        linked = subprocess.run(["ldd", self.program], capture_output=True, text=True)
+        return "libasan" in linked.stdout
+
+    def run(self, text, flags=(), env=None, address_space=None):
         with open(os.path.join(self.directory, "g.y"), "wb") as handle:
             handle.write(text.encode("latin-1"))
         environment = {k: v for k, v in os.environ.items()
@@ -481,10 +506,14 @@ class Quarn:
         environment["ASAN_OPTIONS"] = "detect_leaks=0"
         environment.update(env or {})
         started = time.monotonic()
+
+        def limit():
+            if address_space:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
         try:
             done = subprocess.run([self.program] + list(flags) + ["g.y"], cwd=self.directory,
                                   env=environment, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=600)
+                                  capture_output=True, timeout=600, preexec_fn=limit)
         except subprocess.TimeoutExpired:
             raise Failure("no end within 600 seconds")
         seconds = time.monotonic() - started
@@ -529,7 +558,7 @@ def main():
         print(";".join(CASES))
         return 0
     names = args.cases or list(CASES)
-    passed = failed = 0
+    passed = failed = skipped = 0
     for name in names:
         directory = tempfile.mkdtemp(prefix="quarn-limits-")
         quarn = Quarn(os.path.abspath(args.quarn), os.path.abspath(args.skeletons),
@@ -542,10 +571,15 @@ def main():
         except Failure as failure:
             failed += 1
             print("FAIL %s: %s" % (name, failure))
+        except Skipped as reason:
+            skipped += 1
+            print("skip %s: %s" % (name, reason))
         finally:
             shutil.rmtree(directory, ignore_errors=True)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed or not passed else 0
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped))
+    if failed:
+        return 1
+    return 0 if passed else 77
 
 
 if __name__ == "__main__":
