@@ -388,8 +388,10 @@ def mutate(rng, seed_data, seeds):
 
 def generate_grammar(rng):
     tokens = ["T%d" % i for i in range(rng.randint(1, 8))]
-    literals = rng.sample(["'+'", "'-'", "'*'", "'('", "')'", "';'", "'\\n'", "'x'"],
-                          rng.randint(0, 4))
+    literals = rng.sample(["'+'", "'-'", "'*'", "'('", "')'", "';'", "'\\n'", "'x'", "'\\t'",
+                           "'\\001'", "'\\\\'", "'\\''", "'\"'", "'\\177'", "'\\0'",
+                           "'\xe9'", "'?'", "'%'", "'$'", "'{'", "'}'", "'@'", "'\\b'"],
+                          rng.randint(0, 6))
     nonterminals = ["n%d" % i for i in range(rng.randint(1, 7))]
     union = rng.random() < 0.35
     locations = rng.random() < 0.2
@@ -446,7 +448,7 @@ def generate_grammar(rng):
         out.append("%s : %s\n    ;\n" % (lhs, "\n    | ".join(alternatives)))
     if rng.random() < 0.5:
         out.append("%%\n/* trailing text */\nlong trailing_value(void) { return acc; }\n")
-    return "".join(out).encode(), semantic
+    return "".join(out).encode("latin-1"), semantic
 
 
 def action(rng, position, union, locations, semantic, tags, final=False):
@@ -483,8 +485,8 @@ GRAMMAR_TOKEN = re.compile(r"%%|%[a-z_]+|'(?:\\.|[^'\\])'|[A-Za-z_][A-Za-z0-9_]*
 
 def edit_generated(rng, text):
     """Edits of the grammar structure only: the C blocks stay intact."""
-    pieces = re.split(r"(\{[^{}]*(?:\{[^{}]*\}[^{}]*)*\}|%\{.*?%\}|%guard[^;{]*;|%union \{[^}]*\}|%%\n.*\Z)",
-                      text.decode(), flags=re.S)
+    pieces = re.split(r"('(?:\\.|[^'\\])+'|\{[^{}]*(?:\{[^{}]*\}[^{}]*)*\}|%\{.*?%\}|%guard[^;{]*;"
+                      r"|%union \{[^}]*\}|%%\n.*\Z)", text.decode("latin-1"), flags=re.S)
     words = []
     for index, piece in enumerate(pieces):
         if index % 2:
@@ -504,7 +506,7 @@ def edit_generated(rng, text):
             words[i], words[j] = words[j], words[i]
         else:
             words[i] = (False, words[i][1] + " " + rng.choice(["n0", "T0", "|", ";", "error", "'+'", "n1"]))
-    return "".join(w for _, w in words).encode()
+    return "".join(w for _, w in words).encode("latin-1")
 
 
 # ---------------------------------------------------------------------------
@@ -552,7 +554,7 @@ def make_case(seed, number, seeds, compile_every):
     if rng.random() < 0.5:
         data = edit_generated(rng, data)
         detail += " + edits"
-    check = compile_every > 0 and rng.randrange(compile_every) == 0
+    check = compile_every > 0 and rng.randrange(compile_every) == 0 and command.raw is None
     return Case(number, "generated", data, command, detail, semantic, compile_check=check)
 
 
