@@ -387,12 +387,15 @@ def mutate(rng, seed_data, seeds):
 
 
 def generate_grammar(rng):
-    tokens = ["T%d" % i for i in range(rng.randint(1, 8))]
+    # Now and then a grammar with more than 64 tokens, rules and
+    # nonterminals, so that sets span several words.
+    scale = 12 if rng.random() < 0.12 else 1
+    tokens = ["T%d" % i for i in range(rng.randint(1, 8) * scale)]
     literals = rng.sample(["'+'", "'-'", "'*'", "'('", "')'", "';'", "'\\n'", "'x'", "'\\t'",
                            "'\\001'", "'\\\\'", "'\\''", "'\"'", "'\\177'", "'\\0'",
                            "'\xe9'", "'?'", "'%'", "'$'", "'{'", "'}'", "'@'", "'\\b'"],
                           rng.randint(0, 6))
-    nonterminals = ["n%d" % i for i in range(rng.randint(1, 7))]
+    nonterminals = ["n%d" % i for i in range(rng.randint(1, 7) * scale)]
     union = rng.random() < 0.35
     locations = rng.random() < 0.2
     semantic = rng.random() < 0.1
