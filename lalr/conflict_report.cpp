@@ -14,13 +14,6 @@ int total_reduce_reduce;
 
 namespace {
 
-// The work sets come from conflict resolution; size them here as well so
-// that the counts never index past a set that was not made yet.
-void prepare_work_sets() {
-  if (int(shift_token_set.words.size()) != token_set_words) shift_token_set = bit_set(token_count);
-  if (int(claimed_tokens.words.size()) != token_set_words) claimed_tokens = bit_set(token_count);
-}
-
 // The tokens the state shifts: the accessing symbols of its transitions,
 // skipping removed entries and stopping at the first nonterminal. Returns
 // whether the error token is among them.
@@ -141,7 +134,6 @@ void write_token_reductions(int token, bool taken, int first_row, int end_row,
 
 int count_state_shift_reduce(int state) {
   if (!state_shifts[state]) return 0;
-  prepare_work_sets();
   collect_shifted_tokens(state, shift_token_set);
   claimed_tokens.clear();
   for (int row = lookahead_index[state]; row < lookahead_index[state + 1]; ++row)
@@ -156,7 +148,6 @@ int count_state_reduce_reduce(int state) {
   int first_row = lookahead_index[state];
   int end_row = lookahead_index[state + 1];
   if (end_row - first_row < 2) return 0;
-  prepare_work_sets();
   // claimed_tokens: in some row so far; shift_token_set: in two rows.
   claimed_tokens.clear();
   shift_token_set.clear();
@@ -190,7 +181,6 @@ void write_conflict_totals() {
 void write_reduction_lines(int state) {
   int first_row = lookahead_index[state];
   int end_row = lookahead_index[state + 1];
-  prepare_work_sets();
 
   // Tokens that a shift or a nonassociative error takes from every row.
   bit_set &taken = shift_token_set;

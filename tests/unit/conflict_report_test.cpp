@@ -151,7 +151,7 @@ std::string reduction_lines(const std::vector<std::string> &token_names,
   s0.lookaheads = rows;
   for (int token : shifted) g.state().entry_symbol = token;
   g.load();
-  error_actions.assign(std::size_t(state_count), {});
+  resolve_conflicts();
   error_actions[0] = errors;
   report_capture report;
   write_reduction_lines(0);
