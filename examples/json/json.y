@@ -73,15 +73,37 @@ member:     STRING ':' value        { $3->key = $1; $$ = $3; }
 
 %%
 
+/* Every block of the tree comes from json_allocate and is kept on one
+   chain, so that json_release frees the whole document, or whatever part
+   of it exists when the parse fails. */
+union block_header {
+  union block_header *next;
+  long double alignment;
+  void *pointer;
+};
+
+static union block_header *blocks;
+
 void *json_allocate(size_t size)
 {
-  void *block = malloc(size);
+  union block_header *block = malloc(sizeof *block + size);
 
   if (block == NULL) {
     fputs("json: out of memory\n", stderr);
     exit(2);
   }
-  return block;
+  block->next = blocks;
+  blocks = block;
+  return block + 1;
+}
+
+static void json_release(void)
+{
+  while (blocks != NULL) {
+    union block_header *next = blocks->next;
+    free(blocks);
+    blocks = next;
+  }
 }
 
 struct json_value *json_new(enum json_kind kind, const char *text)
@@ -148,21 +170,6 @@ static void print_value(const struct json_value *value, int depth)
   putchar(closing);
 }
 
-static void release(struct json_value *value)
-{
-  struct json_value *item = value->first;
-
-  while (item != NULL) {
-    struct json_value *next = item->next;
-    release(item);
-    item = next;
-  }
-  if (value->kind == JSON_STRING || value->kind == JSON_NUMBER)
-    free((char *) value->text);
-  free((char *) value->key);
-  free(value);
-}
-
 int main(int argc, char **argv)
 {
   int quiet = 0;
@@ -184,12 +191,14 @@ int main(int argc, char **argv)
       return 2;
     }
   }
-  if (yyparse() != 0)
+  if (yyparse() != 0) {
+    json_release();
     return 1;
+  }
   if (!quiet) {
     print_value(document, 0);
     putchar('\n');
   }
-  release(document);
+  json_release();
   return 0;
 }

@@ -27,18 +27,17 @@ static size_t text_length, text_capacity;
 static void add_char(int c)
 {
   if (text_length + 1 >= text_capacity) {
-    char *larger;
     text_capacity = text_capacity ? 2 * text_capacity : 64;
-    larger = json_allocate(text_capacity);
-    if (text_length > 0)
-      memcpy(larger, text, text_length);
-    free(text);
-    text = larger;
+    text = realloc(text, text_capacity);
+    if (text == NULL) {
+      fputs("json: out of memory\n", stderr);
+      exit(2);
+    }
   }
   text[text_length++] = (char) c;
 }
 
-/* The collected text in a block of its own. */
+/* The collected text, in a block of the document. */
 static char *take_text(void)
 {
   char *copy = json_allocate(text_length + 1);
