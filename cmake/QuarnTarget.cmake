@@ -11,7 +11,7 @@
 #   GUARDS <guard.c>   for a %semantic_parser grammar: the guard functions,
 #                      which quarn writes as <base>.grd, are placed here;
 #                      the attribute file <base>.atr, which the parser and
-#                      the guards include, is placed beside <output.c>
+#                      the guards include, is placed beside both
 #   OPTIONS ...        further options for quarn, such as -l or -t
 #
 # Relative paths are taken from the current source directory for the
@@ -95,8 +95,19 @@ function(quarn_target name grammar output)
   if(DEFINED arg_GUARDS)
     quarn_extra_output("" "${base}.grd" "${arg_GUARDS}")
     set(${name}_OUTPUT_GUARDS "${wanted_path}" PARENT_SCOPE)
-    # The parser and the guards include the attribute file by its bare name.
+    # The parser and the guards include the attribute file by its bare
+    # name, so it goes beside each of them.
+    get_filename_component(guards_dir "${wanted_path}" DIRECTORY)
     quarn_extra_output("" "${base}.atr" "${output_dir}/${base}.atr")
+    if(NOT guards_dir STREQUAL output_dir)
+      quarn_extra_output("" "${base}.atr" "${guards_dir}/${base}.atr")
+    endif()
+  elseif(EXISTS "${grammar}")
+    file(STRINGS "${grammar}" semantic REGEX "%semantic_parser")
+    if(semantic)
+      message(WARNING "quarn_target(${name}): ${grammar} seems to declare "
+                      "%semantic_parser; give GUARDS <file.c> to compile its guards")
+    endif()
   endif()
 
   set(depends "${grammar}" ${QUARN_SKELETONS})
