@@ -225,6 +225,8 @@ def check_json(program):
         check_json_document(program, *nested_arrays(depth))
         check_json_document(program, *nested_objects(depth))
     check_json_rejects(program, "[" * 3000 + "]" * 2999, 1)
+    # Far beyond the parser's stack limit: an error, not a crash.
+    check_json_rejects(program, "\n" + "[" * 100000 + "]" * 100000, 2)
     check_json_rejects(program, "[" * 3000 + "\n" + "]" * 3001, 2)
 
     # Large documents, compared with Python's reading and printing.
