@@ -320,3 +320,51 @@ TEST(ReaderGrammar, CarriageReturnsReadLikeNewlines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReaderLimits, RulesAndItemsUpTo32767Fit) {
+  std::string grammar = "%%\ns:";
+  for (int i = 1; i < 32767; ++i) grammar += " |";
+  read_text_grammar(grammar + " ;\n");
+  EXPECT_EQ(rule_count, 32767);
+  EXPECT_EQ(item_count, 32767);
+  EXPECT_EQ(rule_items[32766], -32767);
+}
+
+TEST(ReaderLimitsDeathTest, MoreThan32767Rules) {
+  std::string grammar = "%%\ns:";
+  for (int i = 1; i < 32768; ++i) grammar += " |";
+  EXPECT_EXIT(read_text_grammar(grammar + " ;\n"), testing::ExitedWithCode(1),
+              "\"test.y\", line 2: limit of 32767 exceeded, too many rules");
+}
+
+TEST(ReaderLimitsDeathTest, MoreThan32767Items) {
+  std::string grammar = "%token a\n%%\ns:";
+  for (int i = 0; i < 32767; ++i) grammar += " a";
+  EXPECT_EXIT(read_text_grammar(grammar + " ;\n"), testing::ExitedWithCode(1),
+              "\"test.y\", line 3: limit of 32767 exceeded, too many items");
+}
+
+TEST(ReaderLimitsDeathTest, AutomaticTokenNumbersBeyond16Bits) {
+  // 32767 - 256 = 32511 tokens take 256 .. 32766; with error, $illegal.,
+  // the literal and these, the next automatic number would be 32768.
+  std::string grammar = "%token";
+  for (int i = 0; i < 32511; ++i) grammar += " t" + std::to_string(i);
+  EXPECT_EXIT(read_text_grammar(grammar + "\n%%\ns: 'a' ;\n"), testing::ExitedWithCode(1),
+              "\"test.y\", line 4: token number 32768 too large \\(32767 max\\)");
+}
+
+TEST(ReaderLimits, LinesBeyond16BitsAreHeldAtTheTop) {
+  read_text_grammar("%%\ns: 'a' ;\n" + std::string(40000, '\n') + "t: 'b' ;\n");
+  EXPECT_EQ(rule_line, (shorts{0, 2, 32767}));
+}
+
+TEST(ReaderLimits, HugeReferenceNumbersDoNotOverflow) {
+  auto out = read_text_grammar("%%\ns: 'a' { $<t>99999999999999999999; @-99999999999999999999; } ;\n");
+  EXPECT_EQ(out.action,
+            "\n  switch (yyn) {\n\ncase 1:\n#line 2 \"test.y\"\n"
+            "{ yyvsp[999999999].t; yylsp[-1000000001]; ;\n    break;}\n}\n");
+}
+
+}  // namespace
