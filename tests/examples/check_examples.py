@@ -255,8 +255,76 @@ def check_json(program):
               "json did not read its file argument")
 
 
+# ---------------------------------------------------------------- semantic
+
+# (input, expected standard output, [(line, message or None)], status).
+# The days of the week and the lengths of ranges were checked against a
+# calendar; the messages are the guards' own.
+NO_DAY = "no such day in that month"
+SEMANTIC_CASES = [
+    ("2024-02-29\n2000-02-29\n2024-12-31\n1970-01-01\n9999-12-31\n1583-01-01\n",
+     "2024-02-29: day 60, a Thursday\n"
+     "2000-02-29: day 60, a Tuesday\n"
+     "2024-12-31: day 366, a Tuesday\n"
+     "1970-01-01: day 1, a Thursday\n"
+     "9999-12-31: day 365, a Friday\n"
+     "1583-01-01: day 1, a Saturday\n", [], 0),
+    ("2024-01-01 to 2024-03-01\n2023-01-01 to 2023-03-01\n"
+     "1583-01-01 to 9999-12-31\n2024-05-05 to 2024-05-05\n",
+     "2024-01-01 to 2024-03-01: 60 days\n"
+     "2023-01-01 to 2023-03-01: 59 days\n"
+     "1583-01-01 to 9999-12-31: 3074245 days\n"
+     "2024-05-05 to 2024-05-05: 0 days\n", [], 0),
+    ("", "", [], 0),
+    ("\n\n", "", [], 0),
+    ("2023-02-29\n", "", [(1, NO_DAY)], 1),
+    ("1900-02-29\n", "", [(1, NO_DAY)], 1),
+    ("2024-04-31\n", "", [(1, NO_DAY)], 1),
+    ("2024-04-00\n", "", [(1, NO_DAY)], 1),
+    ("2024-13-01\n", "", [(1, "month out of range")], 1),
+    ("2024-00-10\n", "", [(1, "month out of range")], 1),
+    ("1582-12-31\n", "", [(1, "year out of range")], 1),
+    ("10000-01-01\n", "", [(1, "year out of range")], 1),
+    ("2024-03-01 to 2024-01-01\n", "", [(1, "the range ends before it begins")], 1),
+    ("2024-02-30 to 2024-03-01\n", "", [(1, NO_DAY)], 1),
+    ("2024-01\n", "", [(1, None)], 1),
+    ("2024-01-01", "", [(1, None)], 1),
+    # Each rejected line is skipped, and the lines after it are read as
+    # usual, also right after a rejected range.
+    ("2024-02-29\n2023-02-29\n2000-02-29\n1900-02-29\n2024-13-01\n2024-12-31\n"
+     "1970-01-01\n1582-12-31\n2024-01-01 to 2024-03-01\n2024-03-01 to 2024-01-01\n"
+     "2024-01\n\n9999-12-31\n",
+     "2024-02-29: day 60, a Thursday\n"
+     "2000-02-29: day 60, a Tuesday\n"
+     "2024-12-31: day 366, a Tuesday\n"
+     "1970-01-01: day 1, a Thursday\n"
+     "2024-01-01 to 2024-03-01: 60 days\n"
+     "9999-12-31: day 365, a Friday\n",
+     [(2, NO_DAY), (4, NO_DAY), (5, "month out of range"), (8, "year out of range"),
+      (10, "the range ends before it begins"), (11, None)], 1),
+]
+
+
+def check_semantic(program):
+    for source, expected, errors, status in SEMANTIC_CASES:
+        result = run([program], source.encode(), timeout=10)
+        if not check(result is not None, "dates did not stop on %r" % source):
+            continue
+        reported = [(int(m.group(1)), m.group(2)) for m in
+                    re.finditer(r"^dates: line (\d+): (.*)$", text(result.stderr), re.M)]
+        check(text(result.stdout) == expected,
+              "dates on %r printed %r, expected %r" % (source, text(result.stdout), expected))
+        matches = len(reported) == len(errors) and all(
+            line == want_line and (want is None or message == want)
+            for (line, message), (want_line, want) in zip(reported, errors))
+        check(matches and len(text(result.stderr).splitlines()) == len(errors),
+              "dates on %r reported %r, expected %r" % (source, text(result.stderr), errors))
+        check(result.returncode == status,
+              "dates on %r exited %d, expected %d" % (source, result.returncode, status))
+
+
 def main():
-    checks = {"calc": check_calc, "json": check_json}
+    checks = {"calc": check_calc, "json": check_json, "semantic": check_semantic}
     checks[sys.argv[1]](sys.argv[2])
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))

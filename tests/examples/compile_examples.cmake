@@ -17,3 +17,7 @@ endfunction()
 compile_example(calc ${BINARY_DIR}/calc/calc.c)
 compile_example(json -I${SOURCE_DIR}/json -I${BINARY_DIR}/json
   ${BINARY_DIR}/json/json.c ${SOURCE_DIR}/json/lexer.c)
+compile_example(dates -std=gnu89 -Wno-implicit-int -Wno-return-type -Wno-unused-parameter
+  -I${SOURCE_DIR}/semantic -I${BINARY_DIR}/semantic
+  ${BINARY_DIR}/semantic/dates.c ${BINARY_DIR}/semantic/dates_guards.c
+  ${SOURCE_DIR}/semantic/main.c)
