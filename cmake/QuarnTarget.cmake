@@ -38,6 +38,19 @@
 # name or a path) and QUARN_SKELETONS (a list of files), which the quarn
 # package sets.
 
+# One optional output of quarn_target: the quarn flag that asks for it
+# (or ""), the file quarn writes in its working directory, and where the
+# caller wants it.  Extends the caller's flags, outputs and copies, and
+# sets wanted_path.
+macro(_quarn_extra_output flag produced wanted)
+  if(NOT "${flag}" STREQUAL "")
+    list(APPEND flags ${flag})
+  endif()
+  get_filename_component(wanted_path "${wanted}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  list(APPEND outputs "${wanted_path}")
+  list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy "${produced}" "${wanted_path}")
+endmacro()
+
 function(quarn_target name grammar output)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "DEFINES;VERBOSE;GUARDS" "OPTIONS")
   if(arg_UNPARSED_ARGUMENTS)
@@ -73,34 +86,23 @@ function(quarn_target name grammar output)
   set(outputs "${output}")
   set(copies COMMAND ${CMAKE_COMMAND} -E copy "${output_name}" "${output}")
 
-  # Each optional output: the quarn flag, the file quarn writes, and where
-  # the caller wants it.
-  macro(quarn_extra_output flag produced wanted)
-    if(NOT "${flag}" STREQUAL "")
-      list(APPEND flags ${flag})
-    endif()
-    get_filename_component(wanted_path "${wanted}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-    list(APPEND outputs "${wanted_path}")
-    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy "${produced}" "${wanted_path}")
-  endmacro()
-
   if(DEFINED arg_DEFINES)
-    quarn_extra_output(-d "${base}.h" "${arg_DEFINES}")
+    _quarn_extra_output(-d "${base}.h" "${arg_DEFINES}")
     set(${name}_OUTPUT_HEADER "${wanted_path}" PARENT_SCOPE)
   endif()
   if(DEFINED arg_VERBOSE)
-    quarn_extra_output(-v "${base}.out" "${arg_VERBOSE}")
+    _quarn_extra_output(-v "${base}.out" "${arg_VERBOSE}")
     set(${name}_OUTPUT_REPORT "${wanted_path}" PARENT_SCOPE)
   endif()
   if(DEFINED arg_GUARDS)
-    quarn_extra_output("" "${base}.grd" "${arg_GUARDS}")
+    _quarn_extra_output("" "${base}.grd" "${arg_GUARDS}")
     set(${name}_OUTPUT_GUARDS "${wanted_path}" PARENT_SCOPE)
     # The parser and the guards include the attribute file by its bare
     # name, so it goes beside each of them.
     get_filename_component(guards_dir "${wanted_path}" DIRECTORY)
-    quarn_extra_output("" "${base}.atr" "${output_dir}/${base}.atr")
+    _quarn_extra_output("" "${base}.atr" "${output_dir}/${base}.atr")
     if(NOT guards_dir STREQUAL output_dir)
-      quarn_extra_output("" "${base}.atr" "${guards_dir}/${base}.atr")
+      _quarn_extra_output("" "${base}.atr" "${guards_dir}/${base}.atr")
     endif()
   elseif(EXISTS "${grammar}")
     file(STRINGS "${grammar}" semantic REGEX "%semantic_parser")
