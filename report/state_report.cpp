@@ -2,7 +2,6 @@
 // returns and, for every state, its kernel items and its actions.
 #include "report/state_report.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "driver/files.h"
@@ -39,8 +38,7 @@ void write_token_types() {
   write_token_type(-1, 0);
   if (user_token_numbers_used) {
     // Codes that translate to $illegal. belong to no token.
-    int last_code = std::min<int>(max_user_token, int(user_token_map.size()) - 1);
-    for (int code = 0; code <= last_code; ++code)
+    for (int code = 0; code <= max_user_token; ++code)
       if (user_token_map[code] != 2)
         write_token_type(code, user_token_map[code]);
   } else {
@@ -105,11 +103,11 @@ void write_state_actions(int state) {
 
   const std::vector<int16_t> &errors = error_actions[state];
   if (!errors.empty()) {
-    for (int16_t token : errors)
-      if (token != 0) {
-        put_action_name(token);
-        out.text("error (nonassociative)\n");
-      }
+    for (int16_t token : errors) {
+      if (token == 0) continue;
+      put_action_name(token);
+      out.text("error (nonassociative)\n");
+    }
     out.character('\n');
   }
 
