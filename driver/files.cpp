@@ -173,7 +173,9 @@ bool copy_parser_to_final_name() {
 
   struct stat status;
   bool exists = lstat(final_name, &status) == 0;
-  bool replace = !exists || S_ISREG(status.st_mode);
+  // A write-protected final file is not replaced behind its protection:
+  // opening it directly fails and is reported as for any other output.
+  bool replace = !exists || (S_ISREG(status.st_mode) && access(final_name, W_OK) == 0);
   std::string staging;
   FILE *out = nullptr;
   if (replace) {
@@ -189,9 +191,9 @@ bool copy_parser_to_final_name() {
         std::remove(staging.c_str());
       }
     }
-    // Where no file can be made beside it (a directory that is not ours,
-    // a missing directory), write the final name directly as before; a
-    // failure to open it is then reported under the final name.
+    // Where no file can be made beside it (a directory we may not write,
+    // a missing directory), the final name is written directly, and a
+    // failure to open it is reported under that name.
     if (!out) replace = false;
   }
   if (!out) out = open_file_checked(final_name, "w");

@@ -20,7 +20,7 @@ KEYWORDS = {
 }
 NEEDS_NAME = {"file", "expect", "contains", "absent", "program", "link", "copy"}
 TEMP_PATTERNS = {"ta*": "ta", "ac*": "ac", "at*": "at"}
-TEMP_SUFFIX = re.compile(r"[A-Za-z0-9._-]{6}\Z")
+TEMP_SUFFIX = re.compile(r"[A-Za-z0-9]{6}\Z")
 
 
 class CaseError(Exception):

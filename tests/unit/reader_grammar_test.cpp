@@ -320,3 +320,131 @@ TEST(ReaderGrammar, CarriageReturnsReadLikeNewlines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReaderLimits, RulesAndItemsUpTo32767Fit) {
+  std::string grammar = "%%\ns:";
+  for (int i = 1; i < 32767; ++i) grammar += " |";
+  read_text_grammar(grammar + " ;\n");
+  EXPECT_EQ(rule_count, 32767);
+  EXPECT_EQ(item_count, 32767);
+  EXPECT_EQ(rule_items[32766], -32767);
+}
+
+TEST(ReaderLimitsDeathTest, MoreThan32767Rules) {
+  std::string grammar = "%%\ns:";
+  for (int i = 1; i < 32768; ++i) grammar += " |";
+  EXPECT_EXIT(read_text_grammar(grammar + " ;\n"), testing::ExitedWithCode(1),
+              "\"test.y\", line 2: limit of 32767 exceeded, too many rules");
+}
+
+TEST(ReaderLimitsDeathTest, MoreThan32767Items) {
+  std::string grammar = "%token a\n%%\ns:";
+  for (int i = 0; i < 32767; ++i) grammar += " a";
+  EXPECT_EXIT(read_text_grammar(grammar + " ;\n"), testing::ExitedWithCode(1),
+              "\"test.y\", line 3: limit of 32767 exceeded, too many items");
+}
+
+TEST(ReaderLimitsDeathTest, AutomaticTokenNumbersBeyond16Bits) {
+  // 32767 - 256 = 32511 tokens take 256 .. 32766; with error, $illegal.,
+  // the literal and these, the next automatic number would be 32768.
+  std::string grammar = "%token";
+  for (int i = 0; i < 32511; ++i) grammar += " t" + std::to_string(i);
+  EXPECT_EXIT(read_text_grammar(grammar + "\n%%\ns: 'a' ;\n"), testing::ExitedWithCode(1),
+              "\"test.y\", line 4: token number 32768 too large \\(32767 max\\)");
+}
+
+TEST(ReaderLimits, LinesBeyond16BitsAreHeldAtTheTop) {
+  read_text_grammar("%%\ns: 'a' ;\n" + std::string(40000, '\n') + "t: 'b' ;\n");
+  EXPECT_EQ(rule_line, (shorts{0, 2, 32767}));
+}
+
+TEST(ReaderLimits, HugeReferenceNumbersDoNotOverflow) {
+  auto out = read_text_grammar("%%\ns: 'a' { $<t>99999999999999999999; @-99999999999999999999; } ;\n");
+  EXPECT_EQ(out.action,
+            "\n  switch (yyn) {\n\ncase 1:\n#line 2 \"test.y\"\n"
+            "{ yyvsp[999999999].t; yylsp[-1000000001]; ;\n    break;}\n}\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReaderDeclarations, TagsInATokenListApplyToTheSymbolsAfterThem) {
+  auto out = read_text_grammar("%token <a> X <b> Y\n%%\ns: X Y { $1; $2; } ;\n");
+  EXPECT_EQ(out.action,
+            "\n  switch (yyn) {\n\ncase 1:\n#line 3 \"test.y\"\n{ yyvsp[-1].a; yyvsp[0].b; ;\n    break;}\n}\n");
+}
+
+TEST(ReaderDeclarations, RepeatedDeclarations) {
+  // %token twice is accepted; %nterm twice keeps the first number.
+  read_text_grammar("%token A\n%token A\n%nterm a b\n%nterm a\n%%\nb: a A ;\na: 'x' ;\n");
+  EXPECT_EQ(token_count, 5);
+  EXPECT_EQ(symbol_names[5], "a");
+  EXPECT_EQ(symbol_names[6], "b");
+  EXPECT_EQ(start_symbol, 6);
+}
+
+TEST(ReaderDeclarations, PrecedenceLevels) {
+  // Empty declarations use up their levels; a ';' ends a precedence list;
+  // a later declaration of the same symbol wins.
+  read_text_grammar("%left\n%right\n%nonassoc A ;\n%token B\n%left C\n%right C\n%%\ns: A B C ;\n");
+  EXPECT_EQ(symbol_names[3], "A");
+  EXPECT_EQ(symbol_precedence[3], 3);
+  EXPECT_EQ(symbol_associativity[3], ASSOC_NONASSOC);
+  EXPECT_EQ(symbol_precedence[4], 0);
+  EXPECT_EQ(symbol_precedence[5], 5);
+  EXPECT_EQ(symbol_associativity[5], ASSOC_RIGHT);
+  EXPECT_EQ(rule_precedence[1], 5);
+}
+
+TEST(ReaderRules, RuleEndsWhereAnIdentifierWithAColonFollows) {
+  read_text_grammar("%token a b c\n%%\nx: a b  y: c ;\n");
+  EXPECT_EQ(rule_count, 2);
+  EXPECT_EQ(rule_items, (shorts{3, 4, -1, 5, -2, 0}));
+  EXPECT_EQ(rule_lhs, (shorts{0, 6, 7}));
+}
+
+TEST(ReaderRules, ActionAloneIsTheFinalAction) {
+  auto out = read_text_grammar("%%\na: { $$; } ;\n");
+  EXPECT_EQ(rule_count, 1);
+  EXPECT_EQ(rule_items, (shorts{-1, 0}));
+  EXPECT_EQ(out.action, "\n  switch (yyn) {\n\ncase 1:\n#line 2 \"test.y\"\n{ yyval; ;\n    break;}\n}\n");
+}
+
+TEST(ReaderRules, TwoActionsInARowMakeOneGeneratedRule) {
+  auto out = read_text_grammar("%token b c\n%%\na: b {$1} {$1} c ;\n");
+  // error 1, $illegal. 2, b 3, c 4; a 5, @1 6.
+  EXPECT_EQ(rule_count, 2);
+  EXPECT_EQ(rule_items, (shorts{-1, 3, 6, 4, -2, 0}));
+  EXPECT_EQ(rule_lhs, (shorts{0, 6, 5}));
+  EXPECT_EQ(out.action,
+            "\n  switch (yyn) {\n"
+            "\ncase 1:\n#line 3 \"test.y\"\n{yyvsp[0];\n    break;}"
+            "\ncase 1:\n#line 3 \"test.y\"\n{yyvsp[-1];\n    break;}"
+            "\n}\n");
+}
+
+TEST(ReaderRules, ActionAfterPrecWhenTheEarlierActionWasConsumed) {
+  auto out = read_text_grammar("%left X\n%token b\n%%\na: {A} b %prec X {B} ;\n");
+  EXPECT_EQ(rule_count, 2);
+  EXPECT_EQ(rule_precedence, (shorts{0, 0, 1}));
+  EXPECT_EQ(out.action,
+            "\n  switch (yyn) {\n"
+            "\ncase 1:\n#line 4 \"test.y\"\n{A;\n    break;}"
+            "\ncase 2:\n#line 4 \"test.y\"\n{B;\n    break;}"
+            "\n}\n");
+}
+
+TEST(ReaderRules, PrecWithASemicolonTakesTheLastIdentifier) {
+  // The operand of %prec is the ';', so the rule takes the precedence of
+  // the last identifier read, the nonterminal x (none), not that of b.
+  read_text_grammar("%left b\n%%\na: b x %prec ;\nx: 'y' ;\n");
+  EXPECT_EQ(rule_count, 2);
+  EXPECT_EQ(rule_precedence, (shorts{0, 0, 0}));
+  read_text_grammar("%left b\n%%\na: b x ;\nx: 'y' ;\n");
+  EXPECT_EQ(rule_precedence, (shorts{0, 1, 0}));
+}
+
+}  // namespace
