@@ -168,6 +168,27 @@ def check_manual(prefix):
         check(word in text, "manual does not mention %s" % word)
 
 
+def check_version_request(prefix, work_dir, env):
+    """The package answers a request for its own major version and refuses
+    a later one."""
+    for version, works in (("1.0", True), ("2.0", False)):
+        project = os.path.join(work_dir, "version-" + version)
+        os.makedirs(project)
+        with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.20)\n"
+                    "project(version_request NONE)\n"
+                    "find_package(quarn %s REQUIRED)\n"
+                    "message(STATUS \"quarn ${QUARN_VERSION} at ${QUARN_EXECUTABLE}\")\n"
+                    % version)
+        result = run(["cmake", "-S", project, "-B", os.path.join(project, "build"),
+                      "-DCMAKE_PREFIX_PATH=" + prefix], env=env)
+        if works:
+            check(result.returncode == 0 and "quarn 1.0 at quarn::quarn" in result.stdout,
+                  "find_package(quarn 1.0) failed:\n" + result.stdout + result.stderr)
+        else:
+            check(result.returncode != 0, "find_package(quarn 2.0) accepted version 1.0")
+
+
 def build(build_dir, env):
     result = run(["cmake", "--build", build_dir], env=env)
     check(result.returncode == 0, "downstream build failed:\n%s\n%s"
@@ -185,6 +206,7 @@ def check_downstream(prefix, source_dir, work_dir, generator):
     project = os.path.join(work_dir, "project")
     build_dir = os.path.join(work_dir, "build")
     shutil.copytree(source_dir, project)
+    check_version_request(prefix, work_dir, env)
     configure = run(["cmake", "-S", project, "-B", build_dir, "-G", generator,
                      "-DCMAKE_PREFIX_PATH=" + prefix], env=env)
     if not check(configure.returncode == 0,
@@ -198,6 +220,8 @@ def check_downstream(prefix, source_dir, work_dir, generator):
         check(os.path.isfile(os.path.join(generated, name)), "not generated: " + name)
     with open(os.path.join(generated, "settings_parser.report")) as f:
         check("state 0" in f.read(), "the report has no states")
+    with open(os.path.join(generated, "settings_parser.c")) as f:
+        check("#line" not in f.read(), "OPTIONS -l did not reach quarn")
 
     program = os.path.join(build_dir, "settings")
     result = run([program], stdin="alpha = 1;\nbeta=22 ; gamma = 300;\n")
