@@ -2,9 +2,10 @@
 
        json [-q] [file]
 
-   reads one JSON document (RFC 8259) from the file or the standard input
-   and prints it again, one element or member to a line, indented by two
-   blanks for each level of nesting.  With -q it only checks the document.
+   reads one JSON document (RFC 8259, in UTF-8) from the file or the
+   standard input and prints it again, one element or member to a line,
+   indented by two blanks for each level of nesting.  With -q it only
+   checks the document.
    The exit status is 0 for a valid document; an invalid one is reported
    on the standard error stream with the line where it goes wrong, and
    the status is 1.

@@ -107,6 +107,39 @@ static int is_letter(int c)
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+/* The rest of a UTF-8 sequence whose first byte, lead, was read: the
+   continuation bytes, none of them beyond the code points of Unicode, no
+   surrogate and no longer form than the shortest. */
+static void read_utf8_sequence(int lead)
+{
+  int count, low = 0x80, high = 0xbf, c;
+
+  if (lead >= 0xc2 && lead <= 0xdf)
+    count = 1;
+  else if (lead >= 0xe0 && lead <= 0xef) {
+    count = 2;
+    if (lead == 0xe0)
+      low = 0xa0;
+    else if (lead == 0xed)
+      high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    count = 3;
+    if (lead == 0xf0)
+      low = 0x90;
+    else if (lead == 0xf4)
+      high = 0x8f;
+  } else
+    lexical_error("invalid UTF-8 in a string");
+  while (count-- > 0) {
+    c = next_char();
+    if (c < low || c > high)
+      lexical_error("invalid UTF-8 in a string");
+    add_char(c);
+    low = 0x80;
+    high = 0xbf;
+  }
+}
+
 /* A string, from its opening quote to its closing one, kept as written. */
 static int read_string(void)
 {
@@ -122,6 +155,8 @@ static int read_string(void)
     add_char(c);
     if (c == '"')
       break;
+    if (c >= 0x80)
+      read_utf8_sequence(c);
     if (c == '\\') {
       c = next_char();
       if (c == 'u') {

@@ -94,6 +94,8 @@ JSON_VALID = [
     ("123456789012345678901234567890", "123456789012345678901234567890"),
     (r'"a\u00e9\n\"\\\/\b\f\r\t"', r'"a\u00e9\n\"\\\/\b\f\r\t"'),
     ('"\u00e9t\u00e9"', '"\u00e9t\u00e9"'),
+    ('["\u20ac", "\U0001f600", "\u07ff\uffff\U0010ffff"]',
+     '[\n  "\u20ac",\n  "\U0001f600",\n  "\u07ff\uffff\U0010ffff"\n]'),
     ("true", "true"),
     ("false", "false"),
     ("null", "null"),
@@ -147,6 +149,18 @@ JSON_INVALID = [
     ("[1,\n2,\n3\n", 3),
     ('{\n "a": [\n  1,\n  2\n ],\n "b" 3\n}', 6),
     ("\n\n\n  [true, fals]", 4),
+    # Strings are UTF-8: no stray or missing continuation bytes, no
+    # overlong forms, no surrogates, nothing beyond U+10FFFF.
+    (b'"\xff"', 1),
+    (b'"\x80"', 1),
+    (b'"\xc3"', 1),
+    (b'"\xc0\xaf"', 1),
+    (b'"\xe0\x80\xaf"', 1),
+    (b'\n"\xe2\x82"', 2),
+    (b'"\xed\xa0\x80"', 1),
+    (b'"\xf4\x90\x80\x80"', 1),
+    (b'"\xf8\x88\x80\x80\x80"', 1),
+    (b'\xef\xbb\xbf[]', 1),
 ]
 
 
@@ -201,7 +215,8 @@ def check_json_document(program, document, expected_output):
 
 
 def check_json_rejects(program, document, line):
-    result = run([program], document.encode())
+    data = document if isinstance(document, bytes) else document.encode()
+    result = run([program], data)
     shown = document if len(document) < 60 else document[:60] + "..."
     if not check(result is not None, "json did not stop on %r" % shown):
         return
