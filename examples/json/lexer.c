@@ -112,7 +112,7 @@ static int is_letter(int c)
    surrogate and no longer form than the shortest. */
 static void read_utf8_sequence(int lead)
 {
-  int count, low = 0x80, high = 0xbf, c;
+  int count = 0, low = 0x80, high = 0xbf, c;
 
   if (lead >= 0xc2 && lead <= 0xdf)
     count = 1;
