@@ -13,6 +13,7 @@ import json
 import re
 import subprocess
 import sys
+import tempfile
 
 FAILURES = []
 
@@ -181,8 +182,7 @@ def nested_objects(depth):
 
 
 def large_document(count):
-    """A document of `count` records, one member to a line, and Python's
-    pretty-printed form of it."""
+    """A document of `count` records, laid out over several lines each."""
     records = []
     for index in range(count):
         records.append('  {"id": %d,\n   "name": "item %d",\n   "tags": ["a", "b"],\n'
@@ -261,7 +261,6 @@ def check_json(program):
     check_json_rejects(program, "\n".join(lines), broken + 2)
 
     # A file named on the command line.
-    import tempfile
     with tempfile.NamedTemporaryFile("w", suffix=".json") as f:
         f.write('{"file": [1, 2]}')
         f.flush()
