@@ -190,7 +190,7 @@ def check_version_request(prefix, work_dir, env):
 
 
 def build(build_dir, env):
-    result = run(["cmake", "--build", build_dir], env=env)
+    result = run(["cmake", "--build", build_dir, "--parallel", "2"], env=env)
     check(result.returncode == 0, "downstream build failed:\n%s\n%s"
           % (result.stdout[-3000:], result.stderr[-3000:]))
     return result.stdout
