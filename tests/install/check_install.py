@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks of the installed quarn: the layout of an install, the installed
-program run from elsewhere, its manual page, and a downstream CMake project
-built against the installed package.
+program run from elsewhere, the installed examples built by hand, the
+manual page, and a downstream CMake project built against the installed
+package.
 
     check_install.py install    BUILD_DIR PREFIX
     check_install.py manual     PREFIX
@@ -43,6 +44,11 @@ INSTALLED_FILES = [
     "share/quarn/SIMPLE.PRS",
     "share/quarn/HAIRY.PRS",
     "share/man/man1/quarn.1",
+    "share/doc/quarn/README.md",
+    "share/doc/quarn/examples/calc/calc.y",
+    "share/doc/quarn/examples/json/json.y",
+    "share/doc/quarn/examples/json/lexer.c",
+    "share/doc/quarn/examples/semantic/dates.y",
 ]
 PACKAGE_FILES = ["quarnConfig.cmake", "quarnConfigVersion.cmake",
                  "quarnTargets.cmake", "QuarnTarget.cmake"]
@@ -142,6 +148,42 @@ def check_install(build_dir, prefix):
             result = run([program], stdin="1+\n")
             check(result.returncode != 0 and result.stdout == "",
                   "sum accepted 1+")
+    check_installed_examples(prefix)
+
+
+# The installed examples, built by hand as their own comments say, with
+# an input each and what it must print.
+HAND_BUILDS = [
+    ("calc", [["quarn", "calc.y"], ["cc", "-o", "calc", "calc.c"]],
+     "calc", "2 * -(3 + 4)\n", "-14\n"),
+    ("json", [["quarn", "-d", "json.y"], ["cc", "-o", "json", "json.c", "lexer.c"]],
+     "json", '{"a": [1]}', '{\n  "a": [\n    1\n  ]\n}\n'),
+    ("semantic", [["quarn", "-d", "dates.y"], ["cp", "dates.grd", "dates_guards.c"],
+                  ["cc", "-std=gnu89", "-I.", "-o", "dates", "dates.c", "dates_guards.c",
+                   "main.c"]],
+     "dates", "2024-02-29\n", "2024-02-29: day 60, a Thursday\n"),
+]
+
+
+def check_installed_examples(prefix):
+    env = clean_environment()
+    quarn = os.path.join(prefix, "bin", "quarn")
+    for name, commands, program, stdin, expected in HAND_BUILDS:
+        with tempfile.TemporaryDirectory() as work:
+            example = os.path.join(work, name)
+            shutil.copytree(os.path.join(prefix, "share", "doc", "quarn", "examples", name),
+                            example)
+            for command in commands:
+                if command[0] == "quarn":
+                    command = [quarn] + command[1:]
+                result = run(command, cwd=example, env=env)
+                if not check(result.returncode == 0, "installed example %s: %s failed:\n%s"
+                             % (name, " ".join(command), result.stderr)):
+                    break
+            else:
+                result = run([os.path.join(example, program)], stdin=stdin)
+                check(result.stdout == expected, "installed example %s printed %r"
+                      % (name, result.stdout))
 
 
 def check_manual(prefix):
