@@ -191,9 +191,9 @@ bool copy_parser_to_final_name() {
         std::remove(staging.c_str());
       }
     }
-    // Where no file can be made beside it (a directory that is not ours,
-    // a missing directory), write the final name directly as before; a
-    // failure to open it is then reported under the final name.
+    // Where no file can be made beside it (a directory we may not write,
+    // a missing directory), the final name is written directly, and a
+    // failure to open it is reported under that name.
     if (!out) replace = false;
   }
   if (!out) out = open_file_checked(final_name, "w");
