@@ -112,7 +112,7 @@ class Command:
         return " ".join(["quarn"] + self.argv())
 
 
-def directory_problems(names, status, command, semantic):
+def directory_problems(names, status, command, semantic, semantic_certain=False):
     """What is wrong with the files a run left (names relative to the
     run's directory, the grammar excluded)."""
     problems = []
@@ -143,7 +143,8 @@ def directory_problems(names, status, command, semantic):
         for name in sorted(temps):
             problems.append("status 0 left the temporary %s" % name)
         for name in optional:
-            if name.endswith((".h", ".out")) and name not in names:
+            required = name.endswith((".h", ".out")) or semantic_certain
+            if required and name not in names:
                 problems.append("status 0 but no %s" % name)
     elif status in (1, 2):
         if parser in names:
@@ -517,13 +518,15 @@ def edit_generated(rng, text):
 
 
 class Case:
-    def __init__(self, number, family, data, command, detail, semantic_hint=False, compile_check=False):
+    def __init__(self, number, family, data, command, detail, semantic_hint=False,
+                 compile_check=False, semantic_certain=False):
         self.number = number
         self.family = family
         self.data = data
         self.command = command
         self.detail = detail
         self.semantic = semantic_hint or b"%semantic_parser" in data
+        self.semantic_certain = semantic_certain     # the grammar surely switches
         self.compile_check = compile_check
 
 
@@ -554,11 +557,13 @@ def make_case(seed, number, seeds, compile_every):
         return Case(number, "mutant", mutated, command, "%s + %s" % (name, ", ".join(applied)))
     data, semantic = generate_grammar(rng)
     detail = "generated"
-    if rng.random() < 0.5:
+    edited = rng.random() < 0.5
+    if edited:
         data = edit_generated(rng, data)
         detail += " + edits"
     check = compile_every > 0 and rng.randrange(compile_every) == 0 and command.raw is None
-    return Case(number, "generated", data, command, detail, semantic, compile_check=check)
+    return Case(number, "generated", data, command, detail, semantic, compile_check=check,
+                semantic_certain=semantic and not edited)
 
 
 # ---------------------------------------------------------------------------
@@ -638,7 +643,8 @@ def run_case(case, quarn, timeout, cc, env):
         if b"internal error" in stderr:
             problems.append("internal error")
         names = [n for n in os.listdir(directory) if n != GRAMMAR_NAME]
-        problems += directory_problems(names, status, case.command, case.semantic)
+        problems += directory_problems(names, status, case.command, case.semantic,
+                                       case.semantic_certain)
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
