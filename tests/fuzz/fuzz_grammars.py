@@ -527,6 +527,7 @@ class Case:
         self.detail = detail
         self.semantic = semantic_hint or b"%semantic_parser" in data
         self.semantic_certain = semantic_certain     # the grammar surely switches
+        self.trailing = None        # the text after the second %%, when known
         self.compile_check = compile_check
 
 
@@ -562,8 +563,12 @@ def make_case(seed, number, seeds, compile_every):
         data = edit_generated(rng, data)
         detail += " + edits"
     check = compile_every > 0 and rng.randrange(compile_every) == 0 and command.raw is None
-    return Case(number, "generated", data, command, detail, semantic, compile_check=check,
+    case = Case(number, "generated", data, command, detail, semantic, compile_check=check,
                 semantic_certain=semantic and not edited)
+    if not edited:
+        marks = data.split(b"%%")
+        case.trailing = marks[2] if len(marks) > 2 else b""
+    return case
 
 
 # ---------------------------------------------------------------------------
@@ -645,6 +650,15 @@ def run_case(case, quarn, timeout, cc, env):
         names = [n for n in os.listdir(directory) if n != GRAMMAR_NAME]
         problems += directory_problems(names, status, case.command, case.semantic,
                                        case.semantic_certain)
+        if status == 0 and case.trailing is not None and case.command.raw is None and not problems:
+            # The parser ends with the grammar's trailing text, or with the
+            # line directive that stands before it.
+            with open(os.path.join(directory, case.command.parser_name()), "rb") as handle:
+                parser = handle.read()
+            if not parser.endswith(case.trailing) or (
+                    not case.trailing and "l" not in case.command.flags
+                    and not re.search(rb'#line \d+ "g\.y"\n\Z', parser)):
+                problems.append("the parser does not end with the grammar's trailing text")
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
