@@ -62,6 +62,7 @@ SANITIZER_MARKS = (
 )
 TEMP_NAME = re.compile(r"(ta|ac|at)[A-Za-z0-9]{6}\Z")
 GRAMMAR_NAME = "g.y"
+STDOUT_LINE = re.compile(rb"CONFLICT:resolve_sr_conflict request \d+ bytes\Z")
 
 # ---------------------------------------------------------------------------
 # Names a run may produce
@@ -647,6 +648,12 @@ def run_case(case, quarn, timeout, cc, env):
             problems.append("sanitizer report")
         if b"internal error" in stderr:
             problems.append("internal error")
+        # The standard output carries only the allocation lines of conflict
+        # resolution.
+        for line in run.stdout.splitlines():
+            if not STDOUT_LINE.match(line):
+                problems.append("unexpected standard output %r" % line[:100])
+                break
         names = [n for n in os.listdir(directory) if n != GRAMMAR_NAME]
         problems += directory_problems(names, status, case.command, case.semantic,
                                        case.semantic_certain)
