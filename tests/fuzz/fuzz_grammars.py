@@ -62,6 +62,8 @@ SANITIZER_MARKS = (
 )
 TEMP_NAME = re.compile(r"(ta|ac|at)[A-Za-z0-9]{6}\Z")
 GRAMMAR_NAME = "g.y"
+FAILURE_LINE = re.compile(rb'"g\.y", line \d+: .|fatal error: .|quarn file open: .|quarn: .'
+                          rb"|symbol .* used, not defined as token, and no rules for it\Z")
 STDOUT_LINE = re.compile(rb"CONFLICT:resolve_sr_conflict request \d+ bytes\Z")
 
 # ---------------------------------------------------------------------------
@@ -648,6 +650,9 @@ def run_case(case, quarn, timeout, cc, env):
             problems.append("sanitizer report")
         if b"internal error" in stderr:
             problems.append("internal error")
+        # A failed run says why, in one of the forms of the diagnostics.
+        if status in (1, 2) and not any(FAILURE_LINE.match(l) for l in stderr.splitlines()):
+            problems.append("status %d without a diagnostic" % status)
         # The standard output carries only the allocation lines of conflict
         # resolution.
         for line in run.stdout.splitlines():
