@@ -22,7 +22,9 @@ Each case runs quarn in a fresh directory with a time bound and is checked:
     temporary (ta??????), no action or attribute temporary and no parser
     under its final name;
   - for a sample of the status-0 runs of generated grammars, the parser
-    (and the header, with -d) compiles with the C compiler.
+    (and the header, with -d) compiles with the C compiler and, built with
+    the sanitizers and a lexer of random token codes, parses three token
+    streams without a fault.
 
 usage: fuzz_grammars.py --quarn PATH [--cases N] [--seed S] [--jobs J]
                         [--timeout SECONDS] [--cc CC] [--compile-every K]
@@ -629,6 +631,66 @@ def compile_problems(directory, case, cc, timeout):
     return problems
 
 
+RUN_DRIVER = r"""
+static const long streams[3][40] = { %s };
+static unsigned next;
+static int stream;
+static int code(void) { return next < 40 ? (int) streams[stream][next++] : 0; }
+#ifdef YYIMPURE
+#ifdef YYLSP_NEEDED
+int yylex(YYSTYPE *value, YYLTYPE *location) { (void) value; (void) location; return code(); }
+#else
+int yylex(YYSTYPE *value) { (void) value; return code(); }
+#endif
+#else
+int yylex(void) { return code(); }
+#endif
+void yyerror(const char *message) { (void) message; }
+int main(int argc, char **argv) {
+  stream = argc > 1 ? argv[1][0] - '0' : 0;
+  yyparse();
+  return 0;
+}
+"""
+
+
+def token_codes(parser):
+    return [int(v) for v in re.findall(rb"#define\t[A-Za-z_][A-Za-z0-9_]*\t(\d+)\n", parser)]
+
+
+def run_problems(directory, case, cc, timeout, rng):
+    """Links the parser with a lexer that returns token codes of the
+    grammar mixed with codes of no token, builds it with the sanitizers
+    and runs it on three such streams: it must end normally."""
+    parser_name = case.command.parser_name()
+    with open(os.path.join(directory, parser_name), "rb") as handle:
+        codes = token_codes(handle.read()) or [3]
+    junk = [0, 1, 2, -1, -70000, 255, 256, 257, 65536, 2147483647]
+    streams = []
+    for _ in range(3):
+        stream = [rng.choice(codes) if rng.random() < 0.85 else rng.choice(junk) for _ in range(39)]
+        streams.append("{%s}" % ", ".join(str(c) for c in stream + [0]))
+    with open(os.path.join(directory, "run.c"), "w") as handle:
+        handle.write('#include "%s"\n' % parser_name)
+        handle.write(RUN_DRIVER % ", ".join(streams))
+    flags = ["-w", "-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"]
+    built = subprocess.run([cc] + flags + ["-o", "run", "run.c"], cwd=directory,
+                           capture_output=True, timeout=max(timeout, 120))
+    if built.returncode != 0:
+        return ["the parser does not build into a program:\n" + built.stderr.decode("latin-1")[:2000]]
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", UBSAN_OPTIONS="halt_on_error=1")
+    for index in range(3):
+        try:
+            ran = subprocess.run(["./run", str(index)], cwd=directory, capture_output=True,
+                                 timeout=timeout, env=env)
+        except subprocess.TimeoutExpired:
+            return ["the parser does not end on token stream %s" % streams[index]]
+        if ran.returncode != 0 or any(m in ran.stderr for m in SANITIZER_MARKS):
+            return ["the parser fails on token stream %s (status %d):\n%s"
+                    % (streams[index], ran.returncode, ran.stderr.decode("latin-1")[:2000])]
+    return []
+
+
 def run_case(case, quarn, timeout, cc, env):
     directory = tempfile.mkdtemp(prefix="quarn-fuzz-")
     try:
@@ -673,6 +735,9 @@ def run_case(case, quarn, timeout, cc, env):
                 problems.append("the parser does not end with the grammar's trailing text")
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
+            if not problems and not case.semantic:
+                rng = random.Random("run:%d" % case.number)
+                problems += run_problems(directory, case, cc, timeout, rng)
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
         return outcome, problems, stderr
     finally:
