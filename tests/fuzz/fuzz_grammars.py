@@ -588,6 +588,7 @@ def message_class(stderr, status):
     line = lines[0] if lines else ""
     line = re.sub(r"[\x00-\x1f\x7f-\xff]", "?", line)
     line = re.sub(r'^"[^"]*", line \d+: ', "", line)
+    line = re.sub(r"[A-Za-z0-9_.]{40,}", "NAME", line)
     line = re.sub(r"symbol \S+ used", "symbol X used", line)
     line = re.sub(r"'[^']*'", "'?'", line)
     line = re.sub(r"(redefined|redeclaration for|which is a token|assigned number|is a token) .*",
