@@ -437,6 +437,7 @@ def generate_grammar(rng):
         out.append("%%expect %d\n" % rng.randint(0, 5))
     out.append("%%\n")
     symbols = tokens + literals + nonterminals + (["error"] if rng.random() < 0.3 else [])
+    structure = []      # (left side, right-hand-side symbols) without actions
     for lhs in nonterminals:
         alternatives = []
         for _ in range(rng.randint(1, 4)):
@@ -454,10 +455,39 @@ def generate_grammar(rng):
                 rhs.append(action(rng, len(rhs) and length, union, locations, semantic, tags,
                                   final=True))
             alternatives.append(" ".join(rhs))
+            structure.append((lhs, [x for x in rhs if not x.startswith(("{", "%"))]))
         out.append("%s : %s\n    ;\n" % (lhs, "\n    | ".join(alternatives)))
     if rng.random() < 0.5:
         out.append("%%\n/* trailing text */\nlong trailing_value(void) { return acc; }\n")
-    return "".join(out).encode("latin-1"), semantic
+    return "".join(out).encode("latin-1"), semantic, derives_itself(structure, nonterminals)
+
+
+def derives_itself(structure, nonterminals):
+    """Whether some nonterminal derives itself (A =>+ A).  A parser of such
+    a grammar may reduce around that cycle for ever, as the tables say."""
+    nullable = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in structure:
+            if lhs not in nullable and all(x in nullable for x in rhs):
+                nullable.add(lhs)
+                changed = True
+    edges = {n: set() for n in nonterminals}
+    for lhs, rhs in structure:
+        for i, x in enumerate(rhs):
+            if x in edges and all(y in nullable for j, y in enumerate(rhs) if j != i):
+                edges[lhs].add(x)
+    for start in nonterminals:
+        seen, stack = set(), list(edges[start])
+        while stack:
+            node = stack.pop()
+            if node == start:
+                return True
+            if node not in seen:
+                seen.add(node)
+                stack.extend(edges[node])
+    return False
 
 
 def action(rng, position, union, locations, semantic, tags, final=False):
@@ -533,6 +563,7 @@ class Case:
         self.semantic = semantic_hint or b"%semantic_parser" in data
         self.semantic_certain = semantic_certain     # the grammar surely switches
         self.trailing = None        # the text after the second %%, when known
+        self.runnable = False       # its parser must end on every input
         self.compile_check = compile_check
 
 
@@ -561,7 +592,7 @@ def make_case(seed, number, seeds, compile_every):
         name, data = rng.choice(seeds)
         mutated, applied = mutate(rng, data, [d for _, d in seeds])
         return Case(number, "mutant", mutated, command, "%s + %s" % (name, ", ".join(applied)))
-    data, semantic = generate_grammar(rng)
+    data, semantic, cyclic = generate_grammar(rng)
     detail = "generated"
     edited = rng.random() < 0.5
     if edited:
@@ -573,6 +604,7 @@ def make_case(seed, number, seeds, compile_every):
     if not edited:
         marks = data.split(b"%%")
         case.trailing = marks[2] if len(marks) > 2 else b""
+        case.runnable = not cyclic and not semantic
     return case
 
 
@@ -736,7 +768,7 @@ def run_case(case, quarn, timeout, cc, env):
                 problems.append("the parser does not end with the grammar's trailing text")
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
-            if not problems and not case.semantic:
+            if not problems and case.runnable:
                 rng = random.Random("run:%d" % case.number)
                 problems += run_problems(directory, case, cc, timeout, rng)
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
