@@ -449,7 +449,8 @@ def generate_grammar(rng):
             if rng.random() < 0.15 and precedence_symbols:
                 rhs.append("%prec " + rng.choice(precedence_symbols))
             if semantic and rng.random() < 0.3:
-                rhs.append("%guard $1 > 0;" if rng.random() < 0.5 else "%guard { acc = 1; }")
+                # A guard is one statement, ended by its ';'.
+                rhs.append("%guard acc++;" if rng.random() < 0.5 else "%guard yyerror = acc > 9;")
             if rng.random() < 0.6:
                 length = sum(1 for s in rhs if not s.startswith(("{", "%")))
                 rhs.append(action(rng, len(rhs) and length, union, locations, semantic, tags,
@@ -604,7 +605,7 @@ def make_case(seed, number, seeds, compile_every):
     if not edited:
         marks = data.split(b"%%")
         case.trailing = marks[2] if len(marks) > 2 else b""
-        case.runnable = not cyclic and not semantic
+        case.runnable = not cyclic
     return case
 
 
@@ -664,13 +665,16 @@ def compile_problems(directory, case, cc, timeout):
     return problems
 
 
+# The lexer in the form the skeletons declare it: with %pure_parser
+# (YYIMPURE) it takes the value and, with locations or in the semantic
+# skeleton, the location.
 RUN_DRIVER = r"""
 static const long streams[3][40] = { %s };
 static unsigned next;
 static int stream;
 static int code(void) { return next < 40 ? (int) streams[stream][next++] : 0; }
 #ifdef YYIMPURE
-#ifdef YYLSP_NEEDED
+#if defined YYLSP_NEEDED || defined YYSEMANTIC_RUN
 int yylex(YYSTYPE *value, YYLTYPE *location) { (void) value; (void) location; return code(); }
 #else
 int yylex(YYSTYPE *value) { (void) value; return code(); }
@@ -678,7 +682,9 @@ int yylex(YYSTYPE *value) { (void) value; return code(); }
 #else
 int yylex(void) { return code(); }
 #endif
+#ifndef YYSEMANTIC_RUN
 void yyerror(const char *message) { (void) message; }
+#endif
 int main(int argc, char **argv) {
   stream = argc > 1 ? argv[1][0] - '0' : 0;
   yyparse();
@@ -704,10 +710,14 @@ def run_problems(directory, case, cc, timeout, rng):
         stream = [rng.choice(codes) if rng.random() < 0.85 else rng.choice(junk) for _ in range(39)]
         streams.append("{%s}" % ", ".join(str(c) for c in stream + [0]))
     with open(os.path.join(directory, "run.c"), "w") as handle:
+        if case.semantic:
+            # The guards' yyerror is a flag, set by the guard file.
+            handle.write("#define YYSEMANTIC_RUN 1\n")
         handle.write('#include "%s"\n' % parser_name)
         handle.write(RUN_DRIVER % ", ".join(streams))
     flags = ["-w", "-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"]
-    built = subprocess.run([cc] + flags + ["-o", "run", "run.c"], cwd=directory,
+    sources = ["run.c"] + (["-x", "c", case.command.base() + ".grd"] if case.semantic else [])
+    built = subprocess.run([cc] + flags + ["-o", "run"] + sources, cwd=directory,
                            capture_output=True, timeout=max(timeout, 120))
     if built.returncode != 0:
         return ["the parser does not build into a program:\n" + built.stderr.decode("latin-1")[:2000]]
