@@ -727,6 +727,9 @@ void yyerror(const char *message) { (void) message; }
 #endif
 int main(int argc, char **argv) {
   stream = argc > 1 ? argv[1][0] - '0' : 0;
+#ifdef YYDEBUG
+  yydebug = 1;        /* the trace too must stand every input */
+#endif
   yyparse();
   return 0;
 }
