@@ -340,7 +340,9 @@ def m_deep_nesting(rng, data, seeds):
     if kind == 2:       # parentheses in C text
         return data.replace(b"{", b"{ (" * 1 + b"(" * depth + b")" * depth + b");", 1)
     if kind == 3:       # a chain of nonterminals, each deriving the next
-        count = min(depth, 20000)
+        # (The closure of first derivations costs the cube of the depth:
+        # 5000 keeps a case within seconds; limits.deep_chain goes deeper.)
+        count = min(depth, 5000)
         rules = b"".join(b"n%d : n%d ;\n" % (i, i + 1) for i in range(count))
         return data.replace(b"%%", b"%%\nn_top : n0 ;\n" + rules + b"n%d : ;\n" % count, 1) \
             if b"%%" in data else data + rules
