@@ -973,7 +973,8 @@ def main():
         print("--- case %d: %s\n    %s\n    %s" % (case.number, case.detail, case.command,
                                                    "\n    ".join(problems)))
     print("%d passed, %d failed" % (total - len(failures), len(failures)))
-    return 1 if failures or total == 0 else 0
+    # An empty folder of findings replays nothing and is no failure.
+    return 1 if failures or (total == 0 and not args.replay) else 0
 
 
 if __name__ == "__main__":
