@@ -664,6 +664,10 @@ def message_class(stderr, status):
     line = re.sub(r"[\x00-\x1f\x7f-\xff]", "?", line)
     line = re.sub(r'^"[^"]*", line \d+: ', "", line)
     line = re.sub(r"[A-Za-z0-9_.]{40,}", "NAME", line)
+    # Messages that show a character, which may be a line end.
+    line = re.sub(r"^([$@]).?( is invalid)?$", r"\1? is invalid", line)
+    line = re.sub(r"^Unrecognized char .*", "Unrecognized char '?' in declaration section", line)
+    line = re.sub(r"^unexpected '/.*", "unexpected '/?' found", line)
     line = re.sub(r"symbol \S+ used", "symbol X used", line)
     line = re.sub(r"'[^']*'", "'?'", line)
     line = re.sub(r"(redefined|redeclaration for|which is a token|assigned number|is a token) .*",
