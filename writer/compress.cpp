@@ -52,7 +52,17 @@ std::vector<uint64_t> cell_used;
 // identical vector, -1 for none (filled by find_identical_vectors).
 std::vector<int> identical_position;
 
-bool cell_is_used(int cell) { return (cell_used[cell >> 6] >> (cell & 63)) & 1; }
+// The offsets given so far, bit offset + 32768.
+std::vector<uint64_t> offset_bits;
+
+// 64 bits of a bit set from bit `first` on (bit j of the result is bit
+// first + j); the set holds a spare word beyond its last full one.
+uint64_t bits_from(const std::vector<uint64_t> &set, int first) {
+  int word = first >> 6;
+  int shift = first & 63;
+  uint64_t low = set[word] >> shift;
+  return shift ? low | set[word + 1] << (64 - shift) : low;
+}
 
 // The first free cell at or above `cell`, packed_table_size when none.
 int next_free_cell(int cell) {
@@ -293,19 +303,24 @@ int pack_vector(int position) {
 
   // Below `no_overflow` no cell of the vector reaches the end of the
   // table, so an offset either fits or not and the entries may be tested
-  // in any order: jump from free cell to free cell for the first key and
-  // test the other keys on the bit set.
+  // in any order: 64 consecutive offsets at a time, one word per entry
+  // (bit j: offset + j collides on that entry's cell), then the word of
+  // offsets already given.
   const int start = first_free_cell - first_key;
   const int no_overflow = packed_table_size - keys.back();
   int offset = start;
   if (start < no_overflow) {
-    for (int cell = next_free_cell(first_free_cell); cell < packed_table_size;
-         cell = next_free_cell(cell + 1)) {
-      offset = cell - first_key;
-      if (offset >= no_overflow) break;
-      int k = 1;
-      while (k < size && !cell_is_used(offset + keys[k])) ++k;
-      if (k == size && !offset_in_use[offset + 32768]) goto place;
+    for (offset = next_free_cell(first_free_cell) - first_key; offset < no_overflow; offset += 64) {
+      uint64_t blocked = 0;
+      for (int k = 0; k < size && blocked != ~uint64_t(0); ++k)
+        blocked |= bits_from(cell_used, offset + keys[k]);
+      if (blocked == ~uint64_t(0)) continue;
+      blocked |= bits_from(offset_bits, offset + 32768);
+      if (no_overflow - offset < 64) blocked |= ~uint64_t(0) << (no_overflow - offset);
+      if (blocked != ~uint64_t(0)) {
+        offset += std::countr_zero(~blocked);
+        goto place;
+      }
     }
     offset = no_overflow;
   }
@@ -343,7 +358,8 @@ void place_vectors() {
   vector_offset.assign(vector_count, YYFLAG);
   packed_keys.assign(packed_table_size, -1);
   packed_values.assign(packed_table_size, 0);
-  cell_used.assign(cell_words, 0);
+  cell_used.assign(cell_words + 2, 0);
+  offset_bits.assign(65536 / 64 + 2, 0);
   first_free_cell = 0;
   last_used_cell = 0;
   offsets_taken.assign(packed_vector_count, 0);
@@ -355,6 +371,7 @@ void place_vectors() {
     int offset = identical != -1 ? vector_offset[identical] : pack_vector(position);
     offsets_taken[position] = int16_t(offset);
     offset_in_use[offset + 32768] = 1;
+    offset_bits[(offset + 32768) >> 6] |= uint64_t(1) << ((offset + 32768) & 63);
     vector_offset[packing_order[position]] = int16_t(offset);
   }
 
@@ -366,6 +383,7 @@ void place_vectors() {
   release(offset_in_use);
   release(packing_order);
   release(cell_used);
+  release(offset_bits);
   release(identical_position);
 }
 
