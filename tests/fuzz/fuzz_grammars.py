@@ -437,6 +437,7 @@ def generate_grammar(rng):
         out.append("%%expect %d\n" % rng.randint(0, 5))
     out.append("%%\n")
     symbols = tokens + literals + nonterminals + (["error"] if rng.random() < 0.3 else [])
+    structure = []      # (left side, right-hand-side symbols) without actions
     for lhs in nonterminals:
         alternatives = []
         for _ in range(rng.randint(1, 4)):
@@ -448,16 +449,46 @@ def generate_grammar(rng):
             if rng.random() < 0.15 and precedence_symbols:
                 rhs.append("%prec " + rng.choice(precedence_symbols))
             if semantic and rng.random() < 0.3:
-                rhs.append("%guard $1 > 0;" if rng.random() < 0.5 else "%guard { acc = 1; }")
+                # A guard is one statement, ended by its ';'.
+                rhs.append("%guard acc++;" if rng.random() < 0.5 else "%guard yyerror = acc > 9;")
             if rng.random() < 0.6:
                 length = sum(1 for s in rhs if not s.startswith(("{", "%")))
                 rhs.append(action(rng, len(rhs) and length, union, locations, semantic, tags,
                                   final=True))
             alternatives.append(" ".join(rhs))
+            structure.append((lhs, [x for x in rhs if not x.startswith(("{", "%"))]))
         out.append("%s : %s\n    ;\n" % (lhs, "\n    | ".join(alternatives)))
     if rng.random() < 0.5:
         out.append("%%\n/* trailing text */\nlong trailing_value(void) { return acc; }\n")
-    return "".join(out).encode("latin-1"), semantic
+    return "".join(out).encode("latin-1"), semantic, derives_itself(structure, nonterminals)
+
+
+def derives_itself(structure, nonterminals):
+    """Whether some nonterminal derives itself (A =>+ A).  A parser of such
+    a grammar may reduce around that cycle for ever, as the tables say."""
+    nullable = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in structure:
+            if lhs not in nullable and all(x in nullable for x in rhs):
+                nullable.add(lhs)
+                changed = True
+    edges = {n: set() for n in nonterminals}
+    for lhs, rhs in structure:
+        for i, x in enumerate(rhs):
+            if x in edges and all(y in nullable for j, y in enumerate(rhs) if j != i):
+                edges[lhs].add(x)
+    for start in nonterminals:
+        seen, stack = set(), list(edges[start])
+        while stack:
+            node = stack.pop()
+            if node == start:
+                return True
+            if node not in seen:
+                seen.add(node)
+                stack.extend(edges[node])
+    return False
 
 
 def action(rng, position, union, locations, semantic, tags, final=False):
@@ -533,6 +564,7 @@ class Case:
         self.semantic = semantic_hint or b"%semantic_parser" in data
         self.semantic_certain = semantic_certain     # the grammar surely switches
         self.trailing = None        # the text after the second %%, when known
+        self.runnable = False       # its parser must end on every input
         self.compile_check = compile_check
 
 
@@ -561,7 +593,7 @@ def make_case(seed, number, seeds, compile_every):
         name, data = rng.choice(seeds)
         mutated, applied = mutate(rng, data, [d for _, d in seeds])
         return Case(number, "mutant", mutated, command, "%s + %s" % (name, ", ".join(applied)))
-    data, semantic = generate_grammar(rng)
+    data, semantic, cyclic = generate_grammar(rng)
     detail = "generated"
     edited = rng.random() < 0.5
     if edited:
@@ -573,6 +605,7 @@ def make_case(seed, number, seeds, compile_every):
     if not edited:
         marks = data.split(b"%%")
         case.trailing = marks[2] if len(marks) > 2 else b""
+        case.runnable = not cyclic
     return case
 
 
@@ -588,6 +621,7 @@ def message_class(stderr, status):
     line = lines[0] if lines else ""
     line = re.sub(r"[\x00-\x1f\x7f-\xff]", "?", line)
     line = re.sub(r'^"[^"]*", line \d+: ', "", line)
+    line = re.sub(r"[A-Za-z0-9_.]{40,}", "NAME", line)
     line = re.sub(r"symbol \S+ used", "symbol X used", line)
     line = re.sub(r"'[^']*'", "'?'", line)
     line = re.sub(r"(redefined|redeclaration for|which is a token|assigned number|is a token) .*",
@@ -631,13 +665,16 @@ def compile_problems(directory, case, cc, timeout):
     return problems
 
 
+# The lexer in the form the skeletons declare it: with %pure_parser
+# (YYIMPURE) it takes the value and, with locations or in the semantic
+# skeleton, the location.
 RUN_DRIVER = r"""
 static const long streams[3][40] = { %s };
 static unsigned next;
 static int stream;
 static int code(void) { return next < 40 ? (int) streams[stream][next++] : 0; }
 #ifdef YYIMPURE
-#ifdef YYLSP_NEEDED
+#if defined YYLSP_NEEDED || defined YYSEMANTIC_RUN
 int yylex(YYSTYPE *value, YYLTYPE *location) { (void) value; (void) location; return code(); }
 #else
 int yylex(YYSTYPE *value) { (void) value; return code(); }
@@ -645,7 +682,9 @@ int yylex(YYSTYPE *value) { (void) value; return code(); }
 #else
 int yylex(void) { return code(); }
 #endif
+#ifndef YYSEMANTIC_RUN
 void yyerror(const char *message) { (void) message; }
+#endif
 int main(int argc, char **argv) {
   stream = argc > 1 ? argv[1][0] - '0' : 0;
   yyparse();
@@ -671,10 +710,14 @@ def run_problems(directory, case, cc, timeout, rng):
         stream = [rng.choice(codes) if rng.random() < 0.85 else rng.choice(junk) for _ in range(39)]
         streams.append("{%s}" % ", ".join(str(c) for c in stream + [0]))
     with open(os.path.join(directory, "run.c"), "w") as handle:
+        if case.semantic:
+            # The guards' yyerror is a flag, set by the guard file.
+            handle.write("#define YYSEMANTIC_RUN 1\n")
         handle.write('#include "%s"\n' % parser_name)
         handle.write(RUN_DRIVER % ", ".join(streams))
     flags = ["-w", "-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"]
-    built = subprocess.run([cc] + flags + ["-o", "run", "run.c"], cwd=directory,
+    sources = ["run.c"] + (["-x", "c", case.command.base() + ".grd"] if case.semantic else [])
+    built = subprocess.run([cc] + flags + ["-o", "run"] + sources, cwd=directory,
                            capture_output=True, timeout=max(timeout, 120))
     if built.returncode != 0:
         return ["the parser does not build into a program:\n" + built.stderr.decode("latin-1")[:2000]]
@@ -735,7 +778,7 @@ def run_case(case, quarn, timeout, cc, env):
                 problems.append("the parser does not end with the grammar's trailing text")
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
-            if not problems and not case.semantic:
+            if not problems and case.runnable:
                 rng = random.Random("run:%d" % case.number)
                 problems += run_problems(directory, case, cc, timeout, rng)
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
