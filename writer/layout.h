@@ -1,40 +1,75 @@
 // Text output of the parser writer: a buffer that formats numbers without
-// a printf call per entry, and the one layout every table is written in.
+// a printf call per entry (std::to_chars into a block that doubles), and
+// the one layout every table is written in.
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "driver/diagnostics.h"
 
 class text_buffer {
  public:
-  void text(const char *s) { data_ += s; }
-  void text(const std::string &s) { data_ += s; }
-  void character(char c) { data_ += c; }
+  text_buffer() = default;
+  text_buffer(const text_buffer &) = delete;
+  text_buffer &operator=(const text_buffer &) = delete;
+  ~text_buffer() { std::free(data_); }
+
+  void text(const char *s) { append(s, std::strlen(s)); }
+  void text(const std::string &s) { append(s.data(), s.size()); }
+  void character(char c) {
+    if (end_ == limit_) grow(1);
+    *end_++ = c;
+  }
 
   // The value right-aligned in a field of `width` characters, as
   // printf("%*d", width, value) writes it.
   void number(int value, int width) {
     char digits[16];
-    int length = 0;
-    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-    do {
-      digits[length++] = char('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude);
-    if (value < 0) digits[length++] = '-';
-    for (int pad = width - length; pad > 0; --pad) data_ += ' ';
-    while (length) data_ += digits[--length];
+    char *digits_end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::size_t length = std::size_t(digits_end - digits);
+    std::size_t pad = width > int(length) ? std::size_t(width) - length : 0;
+    if (std::size_t(limit_ - end_) < pad + length) grow(pad + length);
+    for (; pad; --pad) *end_++ = ' ';
+    std::memcpy(end_, digits, length);
+    end_ += length;
   }
+
+  std::size_t size() const { return std::size_t(end_ - data_); }
 
   // Writes the collected text to the stream and empties the buffer. The
   // stream's error indicator records a failed write for the final check.
   void flush(FILE *stream) {
-    if (!data_.empty()) std::fwrite(data_.data(), 1, data_.size(), stream);
-    data_.clear();
+    if (end_ != data_) std::fwrite(data_, 1, size(), stream);
+    end_ = data_;
   }
 
  private:
-  std::string data_;
+  void append(const char *s, std::size_t length) {
+    if (std::size_t(limit_ - end_) < length) grow(length);
+    std::memcpy(end_, s, length);
+    end_ += length;
+  }
+
+  // Room for `more` bytes beyond the text held, doubling the block.
+  void grow(std::size_t more) {
+    std::size_t used = size();
+    std::size_t capacity = std::size_t(limit_ - data_);
+    std::size_t wanted = std::max(used + more, std::max<std::size_t>(capacity * 2, 4096));
+    char *block = static_cast<char *>(std::realloc(data_, wanted));
+    if (!block) memory_exhausted();
+    data_ = block;
+    end_ = block + used;
+    limit_ = block + wanted;
+  }
+
+  char *data_ = nullptr;
+  char *end_ = nullptr;
+  char *limit_ = nullptr;
 };
 
 // The table layout: "\nstatic const TYPE NAME[] = {" with entry 0, then for
