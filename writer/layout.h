@@ -45,10 +45,17 @@ class text_buffer {
     for (int pad = width - length; pad > 0; --pad) *end_++ = ' ';
     char *digit = end_ + length;
     end_ = digit;
-    do {
-      *--digit = char('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude);
+    // Two digits a step from a table of the pairs "00" to "99".
+    static constexpr char pairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    while (magnitude >= 10) {
+      const char *pair = pairs + 2 * (magnitude % 100);
+      magnitude /= 100;
+      *--digit = pair[1];
+      *--digit = pair[0];
+    }
+    if (magnitude || digit == end_) *--digit = char('0' + magnitude);
     if (value < 0) *--digit = '-';
   }
 
