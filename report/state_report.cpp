@@ -143,7 +143,7 @@ void write_state_block(int state) {
   out.text("\n\n");
   write_kernel_items(state);
   write_state_actions(state);
-  if (out.size() >= 1 << 16) out.flush(report_file);
+  if (out.size() >= 1 << 16) out.flush_in_pieces(report_file);
 }
 
 }  // namespace
@@ -152,5 +152,5 @@ void write_state_report() {
   if (conflicts_found) write_conflict_lines();
   write_token_types();
   for (int state = 0; state < state_count; ++state) write_state_block(state);
-  out.flush(report_file);
+  out.flush_in_pieces(report_file);
 }

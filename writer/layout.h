@@ -68,6 +68,23 @@ class text_buffer {
     end_ = data_;
   }
 
+  // flush(), in pieces that the stream buffers one by one. Once a write
+  // has failed, the piece that met the failure is handed over once more
+  // (the stream emptied its buffer) and no more text is: the stream keeps
+  // unwritten bytes, so the final flush meets the failure again and
+  // reports it with the system's reason.
+  void flush_in_pieces(FILE *stream) {
+    constexpr std::size_t piece = 1024;
+    for (const char *p = data_; p < end_ && !std::ferror(stream); p += piece) {
+      std::size_t length = std::min(piece, std::size_t(end_ - p));
+      if (std::fwrite(p, 1, length, stream) < length) {
+        std::fwrite(p, 1, length, stream);
+        break;
+      }
+    }
+    end_ = data_;
+  }
+
  private:
   static int digit_count(unsigned n) {
     int count = 1;
