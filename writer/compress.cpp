@@ -249,10 +249,12 @@ void sort_vectors() {
   packing_order.clear();
   for (int vector = 0; vector < vector_count; ++vector)
     if (vector_size[vector] > 0) packing_order.push_back(int16_t(vector));
-  // Stable, so vectors equal in span and size keep ascending numbers.
-  std::stable_sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
+  // The vector number settles ties, so no two entries compare equal and
+  // an in-place sort gives the one order there is.
+  std::sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
     if (vector_span[a] != vector_span[b]) return vector_span[a] > vector_span[b];
-    return vector_size[a] > vector_size[b];
+    if (vector_size[a] != vector_size[b]) return vector_size[a] > vector_size[b];
+    return a < b;
   });
   packed_vector_count = int(packing_order.size());
 }
