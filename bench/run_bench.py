@@ -150,10 +150,14 @@ def callgrind(cmd, cwd, env, out_file):
     run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file] + cmd,
         cwd=cwd, env=env)
     inclusive = run(["callgrind_annotate", "--inclusive=yes", "--threshold=100",
+                     "--auto=no", out_file], cwd=cwd).stdout
+    exclusive = run(["callgrind_annotate", "--threshold=100", "--auto=no",
                      out_file], cwd=cwd).stdout
-    exclusive = run(["callgrind_annotate", "--threshold=100", out_file], cwd=cwd).stdout
     total, inc_rows = parse_annotate(inclusive)
     _, exc_rows = parse_annotate(exclusive)
+    # A function that holds code inlined from other source files is listed
+    # once more for each of them with the share of that file; the entry of
+    # its own file, the largest, is the function's inclusive cost.
     inc = {}
     for cost, _, fn in inc_rows:
         name = bare_name(fn)
@@ -209,7 +213,7 @@ def measure_quarn(quarn, grammar, work, runs, use_callgrind):
         by_fn = {}
         by_file = {}
         for cost, path, fn in exc_rows:
-            key = "%s (%s)" % (fn.split("(")[0], os.path.basename(path))
+            key = fn.split("(")[0] if not fn.startswith("(") else fn
             by_fn[key] = by_fn.get(key, 0) + cost
             src = relative_source(path)
             by_file[src] = by_file.get(src, 0) + cost
