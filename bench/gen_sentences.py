@@ -322,6 +322,7 @@ class ParserTables:
         """Run the tables on internal token numbers (without the final 0)."""
         stack = [0]
         i = 0
+        end = len(tokens)
         stream = tokens + [0]
         while True:
             s = stack[-1]
@@ -338,7 +339,8 @@ class ParserTables:
                 if a == self.final:
                     return True
                 stack.append(a)
-                i += 1
+                # the end of input is shifted twice and stays the lookahead
+                i = min(i + 1, end)
                 continue
             rule = -a
             n = self.yyr2[rule]

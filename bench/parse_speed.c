@@ -2,11 +2,11 @@
 
    Link with the parser file made by quarn.  The stream (from
    bench/gen_sentences.py) is a file of 32-bit token codes in which every
-   sentence ends with a 0.  The lexer below costs a load and an increment per
-   token, so nearly all the time measured is the parser's.  Sentences are
-   parsed one after the other, from the start again when the stream is used
-   up, until at least the requested number of tokens has been parsed; each
-   yyparse must accept its sentence.
+   sentence ends with a 0.  The lexer below costs a load, a compare and an
+   add per token, so nearly all the time measured is the parser's.
+   Sentences are parsed one after the other, from the start again when the
+   stream is used up, until at least the requested number of tokens has been
+   parsed; each yyparse must accept its sentence.
 
      parse_speed TOKENS.bin [MIN_TOKENS]
 
@@ -25,7 +25,14 @@ static int *stream;
 static long stream_length;
 static const int *next_token;
 
-int yylex(void) { return *next_token++; }
+/* At the end of a sentence the parser reads the end of input more than
+   once (it shifts token 0 twice on its way to the accepting state), so the
+   lexer stays on the 0. */
+int yylex(void) {
+  int token = *next_token;
+  next_token += token != 0;
+  return token;
+}
 
 void yyerror(const char *message) {
   fprintf(stderr, "parse_speed: %s at token %ld\n", message,
@@ -82,9 +89,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "parse_speed: sentence %ld rejected\n", sentences);
         return 1;
       }
-      /* The parser has read the sentence's tokens and its final 0. */
-      tokens += next_token - sentence - 1;
-      sentence = next_token;
+      /* The lexer stopped on the sentence's final 0. */
+      tokens += next_token - sentence;
+      sentence = next_token + 1;
       sentences++;
     }
   }
