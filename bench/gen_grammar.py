@@ -15,8 +15,12 @@ The same profile, seed and size always give the same text.
 
 Profiles:
     expr     many precedence levels and operators, few statement kinds
-    keyword  many keyword-introduced kinds, a modest expression language
-    mixed    both in proportion
+    keyword  a command language: many keyword-introduced forms, most of them
+             top-level commands and declarations, and a small expression
+             language
+    mixed    statements and declarations, and a full expression language
+    decl     a schema or configuration language: declarations and commands
+             whose parts are plain values rather than expressions
 
 All expression operators carry %left, %right or %nonassoc and the dangling
 else is settled by %prec, so the grammars are meant to be free of conflicts.
@@ -69,18 +73,42 @@ CLASSIC_LEVELS = [
     ("%left", ["'*'", "'/'", "'%'"]),
 ]
 
+# A smaller operator set for languages whose size lies in their statements
+# and declarations rather than in their expressions.
+LIGHT_LEVELS = [
+    ("%right", ["'='"]),
+    ("%left", ["OROR"]),
+    ("%left", ["ANDAND"]),
+    ("%nonassoc", ["EQ", "NE"]),
+    ("%nonassoc", ["'<'", "'>'"]),
+    ("%left", ["'+'", "'-'"]),
+    ("%left", ["'*'", "'/'"]),
+]
+
 TEMPLATES = [
     "cond", "loop", "foreach", "record", "query", "switch", "handlers",
     "assign", "simple", "enum", "pipeline", "options", "routine",
 ]
 
+COMMANDS = ["record", "record", "enum", "options", "options", "routine",
+            "query", "query", "handlers", "switch", "simple", "assign",
+            "pipeline", "cond", "loop"]
+
 PROFILES = {
     # name: (named operator levels per 1000 rules, minimum levels,
-    #        operators per level, templates to favour)
-    "expr": (40, 12, 3, ["cond", "loop", "simple", "assign"]),
-    "keyword": (2, 2, 2, TEMPLATES),
-    "mixed": (8, 4, 2, TEMPLATES),
+    #        operators per level, base levels, templates to draw from,
+    #        whether statement kinds become top-level commands)
+    "expr": (40, 12, 3, CLASSIC_LEVELS, ["cond", "loop", "simple", "assign"], False),
+    "keyword": (1, 1, 2, LIGHT_LEVELS, COMMANDS, True),
+    "mixed": (8, 4, 2, CLASSIC_LEVELS, TEMPLATES, False),
+    "decl": (0, 0, 0, LIGHT_LEVELS, [t for t in COMMANDS if t not in ("cond", "loop")], True),
 }
+
+# Profiles whose forms take plain values (literals, names, lists of them)
+# where the others take expressions: a schema or configuration language.
+VALUE_PROFILES = {"decl"}
+VALUE_WORDS = {"expr": "value", "expr_list": "value_list",
+               "opt_expr": "opt_value", "opt_args": "opt_values"}
 
 
 def count_positions(rhs):
@@ -117,8 +145,12 @@ class Grammar:
         self.tokens = list(CORE_TOKENS)
         self.token_set = set(CORE_TOKENS)
         self.names = set(n.upper() for n in CORE_TOKENS) | RESERVED
+        self.values_only = False
 
     def add(self, lhs, *alternatives):
+        if self.values_only:
+            alternatives = [" ".join(VALUE_WORDS.get(w, w) for w in alt.split())
+                            for alt in alternatives]
         if lhs not in self.alts:
             self.order.append(lhs)
             self.alts[lhs] = []
@@ -196,8 +228,9 @@ def build_core(g, levels):
             if op not in ("'?'", "':'"):
                 binary.append(op)
     alts = ["expr %s expr" % op for op in binary]
+    if any("'?'" in ops for _, ops in levels):
+        alts.append("expr '?' expr ':' expr")
     alts += [
-        "expr '?' expr ':' expr",
         "'-' expr %prec UMINUS", "'!' expr", "'~' expr",
         "INC expr", "DEC expr", "expr INC", "expr DEC",
         "expr '(' opt_args ')'", "expr '[' expr ']'", "expr '.' ID",
@@ -205,15 +238,19 @@ def build_core(g, levels):
         "'(' expr ')'", "'[' opt_args ']'", "ID", "NUM", "STR",
     ]
     g.add("expr", *alts)
+    g.add("value", "NUM", "STR", "ID", "'-' NUM", "'[' opt_values ']'")
+    g.add("value_list", "value", "value_list ',' value")
+    g.add("opt_value", "", "value")
+    g.add("opt_values", "", "value_list")
 
 
 def build_levels(g, profile, target_rules):
-    per_thousand, minimum, per_level, _ = PROFILES[profile]
+    per_thousand, minimum, per_level, base = PROFILES[profile][:4]
     count = max(minimum, per_thousand * target_rules // 1000)
-    levels = list(CLASSIC_LEVELS)
-    # Named operator levels go between the shifts and the additive level,
-    # so the usual operators keep their usual binding.
-    insert_at = 9
+    levels = list(base)
+    # Named operator levels go right below the additive level, so the usual
+    # operators keep their usual binding.
+    insert_at = [i for i, (_, ops) in enumerate(levels) if "'+'" in ops][0]
     for _ in range(count):
         assoc = g.rng.choice(("%left", "%left", "%left", "%right", "%nonassoc"))
         ops = [g.fresh_word("OP_") for _ in range(per_level)]
@@ -318,13 +355,20 @@ def generate(profile, target_rules, seed):
     g = Grammar(rng)
     levels = build_levels(g, profile, target_rules)
     build_core(g, levels)
-    favoured = PROFILES[profile][3]
+    favoured = PROFILES[profile][4]
+    commands = PROFILES[profile][5]
     extra_else = []
     k = 0
     while g.rule_count() < target_rules:
         template = rng.choice(favoured)
+        g.values_only = profile in VALUE_PROFILES
         result = add_kind(g, k, template)
+        g.values_only = False
         where, alternatives = result[0], result[1]
+        if commands and template not in ("cond", "loop", "foreach"):
+            # A command language: the form starts a unit of its own, and
+            # only conditionals and loops nest as statements.
+            where = "unit"
         if len(result) > 2:
             extra_else += [t for t in result[2] if t != "ELSE"]
         g.add(where, *alternatives)
