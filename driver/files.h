@@ -16,14 +16,26 @@ extern FILE *guard_file;
 extern std::string parser_file_name;
 extern std::string attribute_file_name;
 extern std::string guard_file_name;
+// Names of the optional outputs (empty unless -v / -d asked for them).
+extern std::string report_file_name;
+extern std::string defines_file_name;
 
 // Second pipeline stage: derive the names and open every stream.
 void open_files();
 // Base name of the outputs: the part of the path after the last '\\' and
-// before the first '.', at most 8 characters ("ytab    " for an empty path).
+// before the first '.' that follows the last '/', at most 8 characters
+// ("ytab    " for an empty path).
 std::string make_base_name(const std::string &path);
 // Open or report "quarn file open: <name>: <reason>" and finish(2).
 FILE *open_file_checked(const char *name, const char *mode);
+// After a stage's last write to an output stream, and before rewinding a
+// temporary to read it back (rewind forgets write errors): flush it and,
+// if any write failed, report "quarn: <name>: <reason>" and finish(2).
+// Without a name, the name the stream was opened under is used.
+void check_output(FILE *stream, const char *name = nullptr);
+// check_output, then close the stream and set it to nullptr (a failing
+// close is reported the same way).
+void close_output(FILE *&stream, const char *name = nullptr);
 // Called on "%semantic_parser": hairy skeleton, .atr and .grd files.
 void switch_to_semantic_parser();
 // Close, copy the parser to its final name on success, remove temporaries,

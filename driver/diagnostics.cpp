@@ -1,0 +1,97 @@
+// Diagnostics, the allocator and the usage text: every way a run reports an
+// error, and the point where a run without arguments stops.
+#include "driver/diagnostics.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "driver/files.h"
+
+int failure_status;
+int current_line;
+const char *grammar_path;
+
+namespace {
+
+// Fatal messages are composed here first; the messages of this program fit
+// easily, but one that embeds a long identifier is composed whole on the
+// heap instead of being cut.
+constexpr std::size_t message_buffer_size = 200;
+
+const char *const usage_lines[] = {
+    "QUARN\t\t\t\t(Jan. 7, 1989)",
+    "\tusage:\tquarn -{dlvty} <infile.Y> [-o <outfile.ext>]",
+    "\t-d\tgenerate token definition file",
+    "\t-l\tfilter #line directives from output file",
+    "\t-v\tVerbose.  generate state machine statistics file",
+    "\t-t\tdebugging Trace enabled",
+    "\t-y\tYacc compatibility. produce files named YTAB.?",
+    "\t-o\tOutput filename",
+};
+
+void new_handler() { memory_exhausted(); }
+
+}  // namespace
+
+void fatal_error(const char *message) {
+  if (grammar_path)
+    std::fprintf(stderr, "\"%s\", line %d: %s\n", grammar_path, current_line, message);
+  else
+    std::fprintf(stderr, "fatal error: %s\n", message);
+  finish(1);
+}
+
+void fatal_format(const char *format, ...) {
+  char buffer[message_buffer_size];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (length < 0) {  // an encoding error: report what was composed
+    va_end(again);
+    buffer[sizeof buffer - 1] = '\0';
+    fatal_error(buffer);
+  }
+  if (static_cast<std::size_t>(length) < sizeof buffer) {
+    va_end(again);
+    fatal_error(buffer);
+  }
+  std::vector<char> whole(static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(whole.data(), whole.size(), format, again);
+  va_end(again);
+  fatal_error(whole.data());
+}
+
+void too_many(const char *what) {
+  fatal_format("limit of %d exceeded, too many %s", 32767, what);
+}
+
+void internal_error(const char *where) {
+  std::fprintf(stderr, "internal error, %s\n", where);
+  std::abort();
+}
+
+void memory_exhausted() {
+  // finish releases nothing and allocates nothing once the run has failed,
+  // so it is safe to call from the middle of a failed allocation.
+  std::fputs("quarn: memory exhausted\n", stderr);
+  finish(1);
+}
+
+void *mallocate(std::size_t size) {
+  void *block = std::calloc(size ? size : 1, 1);
+  if (!block) memory_exhausted();
+  return block;
+}
+
+void install_memory_handler() { std::set_new_handler(new_handler); }
+
+void print_usage() {
+  for (const char *line : usage_lines) std::fprintf(stderr, "%s\n", line);
+  std::exit(0);
+}

@@ -1,0 +1,259 @@
+// The grammar lexer: cuts the declarations and rules sections into tokens.
+#include <climits>
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "reader/reader.h"
+
+int pending_chars[3];
+int pending_count;
+
+std::string lexeme_text;
+symbol_entry *lexeme_symbol;
+int lexeme_number;
+std::string number_text;
+
+namespace {
+int pushed_kind = -1;
+symbol_entry *pushed_symbol;
+
+// Values beyond this are held at it: far above any 16-bit number, and
+// small enough that the next step of the accumulation cannot overflow.
+constexpr int NUMBER_CEILING = INT_MAX / 10 - 9;
+
+int accumulate_digit(int value, int c) {
+  if (value >= NUMBER_CEILING) return NUMBER_CEILING;
+  return value * 10 + (c - '0');
+}
+
+// Reads a character literal after its opening quote.
+int read_literal() {
+  user_token_numbers_used = 1;
+  int code;
+  int c = read_char();
+  if (c == '\\') {
+    c = read_char();
+    if (c >= '0' && c <= '7') {
+      int value = 0;
+      while (c >= '0' && c <= '7') {
+        if (value < 01000000) value = value * 8 + (c - '0');
+        c = read_char();
+      }
+      if (value >= 128) fatal_format("malformatted literal token '\\%03o'", value);
+      code = value;
+    } else {
+      switch (c) {
+        case 't': code = '\t'; break;
+        case 'n': code = '\n'; break;
+        case 'r': code = '\r'; break;
+        case 'f': code = '\f'; break;
+        case 'b': code = '\b'; break;
+        case '\\': code = '\\'; break;
+        case '\'': code = '\''; break;
+        case '"': code = '"'; break;
+        default: fatal_format("invalid literal token '\\%c'", c);
+      }
+      c = read_char();
+    }
+  } else {
+    code = c;
+    c = read_char();
+  }
+  if (c != '\'') fatal_error("multicharacter literal tokens NOT supported");
+
+  std::string name = "'";
+  switch (code) {
+    case '\\': name += "\\\\"; break;
+    case '\'': name += "\\'"; break;
+    case '\t': name += "\\t"; break;
+    case '\n': name += "\\n"; break;
+    case '\r': name += "\\r"; break;
+    case '\b': name += "\\b"; break;
+    case '\f': name += "\\f"; break;
+    default:
+      if (code >= 32 && code != 127) {
+        name += static_cast<char>(code);
+      } else {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "\\%03o", code & 0377);
+        name += octal;
+      }
+  }
+  name += '\'';
+  lexeme_text = name;
+  lexeme_symbol = lookup_symbol(name);
+  lexeme_symbol->kind = SYMBOL_TOKEN;
+  if (lexeme_symbol->user_number == 0) lexeme_symbol->user_number = static_cast<int16_t>(code);
+  return LEX_IDENTIFIER;
+}
+
+int read_type_tag() {
+  lexeme_text.clear();
+  for (;;) {
+    int c = read_char();
+    if (c == '>') return LEX_TYPE_TAG;
+    if (c == '\n' || c == EOF) fatal_error("unterminated type name");
+    if (static_cast<int>(lexeme_text.size()) >= TYPE_NAME_MAX)
+      fatal_format("type name too long (%d max)", TYPE_NAME_MAX);
+    lexeme_text += static_cast<char>(c);
+  }
+}
+
+struct keyword {
+  const char *word;
+  int kind;
+};
+const keyword keywords[] = {
+    {"token", LEX_KW_TOKEN},       {"term", LEX_KW_TOKEN},
+    {"nterm", LEX_KW_NTERM},       {"type", LEX_KW_TYPE},
+    {"guard", LEX_KW_GUARD},       {"union", LEX_KW_UNION},
+    {"expect", LEX_KW_EXPECT},     {"start", LEX_KW_START},
+    {"left", LEX_KW_LEFT},         {"right", LEX_KW_RIGHT},
+    {"nonassoc", LEX_KW_NONASSOC}, {"binary", LEX_KW_NONASSOC},
+    {"semantic_parser", LEX_KW_SEMANTIC_PARSER},
+    {"pure_parser", LEX_KW_PURE_PARSER},
+    {"prec", LEX_KW_PREC},
+};
+}  // namespace
+
+void return_pending_chars() {
+  while (pending_count) std::ungetc(pending_chars[--pending_count], grammar_file);
+}
+
+void init_lexer() {
+  pushed_kind = -1;
+  pushed_symbol = nullptr;
+  pending_count = 0;
+  lexeme_text.clear();
+  number_text.clear();
+  lexeme_symbol = nullptr;
+  lexeme_number = 0;
+}
+
+void copy_comment(FILE *out, FILE *second, const char *eof_message) {
+  int c = read_char();
+  for (;;) {
+    if (c == EOF) fatal_error(eof_message);
+    if (out) putc_unlocked(c, out);
+    if (second) putc_unlocked(c, second);
+    if (c == '\n') ++current_line;
+    if (c == '*') {
+      c = read_char();
+      if (c == '/') {
+        if (out) putc_unlocked(c, out);
+        if (second) putc_unlocked(c, second);
+        return;
+      }
+      continue;
+    }
+    c = read_char();
+  }
+}
+
+int skip_blanks_and_comments() {
+  for (;;) {
+    int c = read_char();
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\f':
+        break;
+      case '\n':
+        ++current_line;
+        break;
+      case '/':
+        c = read_char();
+        if (c != '*') fatal_format("unexpected '/%c' found", c);
+        copy_comment(nullptr, nullptr, "unterminated comment");
+        break;
+      default:
+        return c;
+    }
+  }
+}
+
+void push_back_token(int kind) {
+  pushed_kind = kind;
+  pushed_symbol = lexeme_symbol;
+}
+
+int read_percent_keyword() {
+  int c = read_char();
+  switch (c) {
+    case '%': return LEX_SECTION_MARK;
+    case '{': return LEX_DEFINITIONS_OPEN;
+    case '0': return LEX_KW_TOKEN;
+    case '2': return LEX_KW_NONASSOC;
+    case '<': return LEX_KW_LEFT;
+    case '>': return LEX_KW_RIGHT;
+    case '=': return LEX_KW_PREC;
+    default: break;
+  }
+  if (!is_letter(c)) return LEX_ILLEGAL;
+  lexeme_text.clear();
+  while (is_letter(c) || c == '_') {
+    if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
+    c = read_char();
+  }
+  unread_char(c);
+  for (const keyword &k : keywords)
+    if (lexeme_text == k.word) return k.kind;
+  return LEX_ILLEGAL;
+}
+
+int next_token() {
+  if (pushed_kind >= 0) {
+    lexeme_symbol = pushed_symbol;
+    int kind = pushed_kind;
+    pushed_kind = -1;
+    return kind;
+  }
+  int c = skip_blanks_and_comments();
+  if (c == EOF) return LEX_EOF;
+
+  if (is_letter(c) || c == '_' || c == '.') {
+    lexeme_text.clear();
+    while (is_letter(c) || is_digit(c) || c == '_' || c == '.') {
+      if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
+      c = read_char();
+    }
+    unread_char(c);
+    lexeme_symbol = lookup_symbol(lexeme_text);
+    return LEX_IDENTIFIER;
+  }
+
+  if (is_digit(c)) {
+    lexeme_number = 0;
+    number_text.clear();
+    while (is_digit(c)) {
+      lexeme_number = accumulate_digit(lexeme_number, c);
+      if (static_cast<int>(number_text.size()) < LEXEME_CAPACITY) number_text += static_cast<char>(c);
+      c = read_char();
+    }
+    unread_char(c);
+    return LEX_NUMBER;
+  }
+
+  switch (c) {
+    case '\'': return read_literal();
+    case ',': return LEX_COMMA;
+    case ':': return LEX_COLON;
+    case ';': return LEX_SEMICOLON;
+    case '|': return LEX_BAR;
+    case '{': return LEX_BRACE;
+    case '=':
+      for (;;) {
+        c = read_char();
+        if (c == '\n')
+          ++current_line;
+        else if (c != ' ' && c != '\t')
+          break;
+      }
+      if (c == '{') return LEX_BRACE;
+      unread_char(c);
+      return LEX_ILLEGAL;
+    case '<': return read_type_tag();
+    case '%': return read_percent_keyword();
+    default: return LEX_ILLEGAL;
+  }
+}

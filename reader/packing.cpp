@@ -1,0 +1,111 @@
+// Numbering of symbols and rules into the packed grammar, the user token
+// translation, and the token definitions of the parser file and header.
+#include <cstdio>
+
+#include "driver/diagnostics.h"
+#include "reader/reader.h"
+
+std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
+std::vector<std::string> symbol_names;
+std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
+
+void write_token_definitions(FILE *out) {
+  for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
+    if (s->kind == SYMBOL_NONTERMINAL || s == error_token) continue;
+    if (s->name.empty() || s->name[0] == '\'' || s->name.find('.') != std::string::npos) continue;
+    std::fprintf(out, "#define\t%s\t%d\n", s->name.c_str(),
+                 user_token_numbers_used ? s->user_number : s->number);
+    if (semantic_parser) std::fprintf(out, "#define\tT%s\t%d\n", s->name.c_str(), s->number);
+  }
+  std::fputs("\n", out);
+}
+
+void number_symbols() {
+  symbol_names.assign(symbol_count + 1, std::string());
+  symbol_names[0].push_back('$');
+  symbol_precedence.assign(symbol_count, 0);
+  symbol_associativity.assign(symbol_count, 0);
+
+  max_user_token = 255;
+  int last_automatic_number = 255;
+  int next_number = 1;
+  for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
+    if (s->kind == SYMBOL_NONTERMINAL) {
+      s->number = static_cast<int16_t>(s->number + token_count);
+    } else {
+      if (user_token_numbers_used && s->user_number == 0) {
+        if (last_automatic_number >= GRAMMAR_LIMIT)
+          fatal_format("token number %d too large (%d max)", last_automatic_number + 1, GRAMMAR_LIMIT);
+        s->user_number = static_cast<int16_t>(++last_automatic_number);
+      }
+      if (s->user_number > max_user_token) max_user_token = s->user_number;
+      s->number = static_cast<int16_t>(next_number++);
+    }
+    symbol_names[s->number] = s->name;
+    symbol_precedence[s->number] = s->precedence;
+    symbol_associativity[s->number] = s->associativity;
+  }
+
+  user_token_map.clear();
+  if (user_token_numbers_used) {
+    user_token_map.assign(max_user_token + 1, 2);
+    for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
+      if (s->kind != SYMBOL_TOKEN) continue;
+      int16_t &entry = user_token_map[s->user_number];
+      if (entry != 2)
+        fatal_format("tokens %s and %s both assigned number %d", symbol_names[entry].c_str(),
+                     s->name.c_str(), s->user_number);
+      entry = s->number;
+    }
+  }
+
+  error_symbol_number = error_token->number;
+  write_token_definitions(parser_file);
+
+  if (start_entry->kind == SYMBOL_TOKEN)
+    fatal_format("the start symbol %s is a token", start_entry->name.c_str());
+  start_symbol = start_entry->number;
+
+  if (defines_file) {
+    write_token_definitions(defines_file);
+    if (semantic_parser)
+      for (int i = token_count; i < symbol_count; ++i)
+        if (symbol_names[i][0] != '@')
+          std::fprintf(defines_file, "#define\tNT%s\t%d\n", symbol_names[i].c_str(), i);
+    std::fclose(defines_file);
+    defines_file = nullptr;
+  }
+}
+
+void build_rule_arrays() {
+  rule_items.assign(item_count + 1, 0);
+  rule_lhs.assign(rule_count + 1, 0);
+  rule_rhs_start.assign(rule_count + 1, 0);
+  rule_precedence.assign(rule_count + 1, 0);
+  rule_associativity.assign(rule_count + 1, 0);
+
+  int i = 0;
+  int r = 1;
+  for (rule_node *node = rule_list; node; node = node->next) {
+    rule_node *head = node;
+    rule_lhs[r] = head->symbol->number;
+    rule_rhs_start[r] = static_cast<int16_t>(i);
+    for (node = head->next; node->symbol; node = node->next) {
+      symbol_entry *s = node->symbol;
+      rule_items[i++] = s->number;
+      if (s->kind == SYMBOL_TOKEN) {
+        rule_precedence[r] = s->precedence;
+        rule_associativity[r] = s->associativity;
+      }
+    }
+    if (symbol_entry *p = head->precedence_symbol) {
+      rule_precedence[r] = p->precedence;
+      rule_associativity[r] = p->associativity;
+    }
+    rule_items[i++] = static_cast<int16_t>(-r);
+    ++r;
+  }
+  if (i != item_count || r - 1 != rule_count) internal_error("build_rule_arrays");
+  rule_items[i] = 0;
+  rule_line.resize(rule_count + 1);
+}

@@ -1,0 +1,166 @@
+// The grammar reader's own shared state: symbol entries, the rule list,
+// the lexer and the character input that every part of the reader uses.
+// Nothing outside reader/ includes this header; later stages see only the
+// packed grammar of reader/grammar.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "driver/files.h"
+#include "reader/grammar.h"
+
+// ---- Symbol table -------------------------------------------------------
+
+enum : uint8_t { SYMBOL_UNKNOWN = 0, SYMBOL_TOKEN = 1, SYMBOL_NONTERMINAL = 2 };
+
+struct symbol_entry {
+  symbol_entry *hash_next = nullptr;
+  symbol_entry *next_created = nullptr;
+  std::string name;
+  // Shared by every symbol that took the same tag; owned by the reader.
+  const std::string *type_tag = nullptr;
+  int16_t number = 0;
+  int16_t precedence = 0;
+  int16_t associativity = 0;
+  int16_t user_number = 0;
+  uint8_t kind = SYMBOL_UNKNOWN;
+};
+
+inline constexpr int SYMBOL_HASH_SIZE = 1009;
+// Symbols, rules and items are 16-bit numbers throughout the program.
+inline constexpr int GRAMMAR_LIMIT = 32767;
+
+extern symbol_entry *first_created_symbol;
+extern symbol_entry *last_created_symbol;
+
+void init_symbol_table();
+int symbol_hash(const std::string &name);
+symbol_entry *lookup_symbol(const std::string &name);
+void release_symbol_table();
+
+// ---- Character input ----------------------------------------------------
+// Every character of the grammar goes through read_char. A carriage return
+// directly before a newline is dropped, so a file with DOS line ends reads
+// exactly like its Unix twin. Characters put back are held here rather than
+// in the stream; at most two are ever pending (one put back by a caller and
+// one read ahead after a lone carriage return).
+
+extern int pending_chars[3];
+extern int pending_count;
+
+inline int read_char() {
+  if (pending_count) return pending_chars[--pending_count];
+  int c = getc_unlocked(grammar_file);
+  if (c == '\r') {
+    int next = getc_unlocked(grammar_file);
+    if (next == '\n') return '\n';
+    if (next != EOF) pending_chars[pending_count++] = next;
+  }
+  return c;
+}
+
+inline void unread_char(int c) {
+  if (c != EOF) pending_chars[pending_count++] = c;
+}
+
+// Hands the characters still pending back to grammar_file, so that whoever
+// reads the stream after the reader starts exactly where the reader stopped.
+void return_pending_chars();
+
+// ---- Lexer --------------------------------------------------------------
+
+enum : int {
+  LEX_EOF = 0,
+  LEX_IDENTIFIER = 1,
+  LEX_COMMA = 2,
+  LEX_COLON = 3,
+  LEX_SEMICOLON = 4,
+  LEX_BAR = 5,
+  LEX_BRACE = 6,
+  LEX_SECTION_MARK = 7,
+  LEX_DEFINITIONS_OPEN = 8,
+  LEX_KW_TOKEN = 9,
+  LEX_KW_NTERM = 10,
+  LEX_KW_GUARD = 11,
+  LEX_KW_TYPE = 12,
+  LEX_KW_UNION = 13,
+  LEX_KW_START = 14,
+  LEX_KW_LEFT = 15,
+  LEX_KW_RIGHT = 16,
+  LEX_KW_NONASSOC = 17,
+  LEX_KW_PREC = 18,
+  LEX_KW_SEMANTIC_PARSER = 19,
+  LEX_KW_PURE_PARSER = 20,
+  LEX_TYPE_TAG = 21,
+  LEX_NUMBER = 22,
+  LEX_KW_EXPECT = 23,
+  LEX_ILLEGAL = 24,
+};
+
+// Identifiers keep at most this many characters; type names one fewer.
+inline constexpr int LEXEME_CAPACITY = 1024;
+inline constexpr int TYPE_NAME_MAX = 1023;
+
+extern std::string lexeme_text;
+extern symbol_entry *lexeme_symbol;
+// Saturates instead of overflowing; number_text keeps the digits as written.
+extern int lexeme_number;
+extern std::string number_text;
+
+inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+void init_lexer();
+int skip_blanks_and_comments();
+int next_token();
+void push_back_token(int kind);
+int read_percent_keyword();
+// After "/*" has been consumed: skips (or, with a stream, copies) up to and
+// including "*/". End of file gives the fatal message passed in.
+void copy_comment(FILE *out, FILE *second, const char *eof_message);
+
+// ---- Declarations -------------------------------------------------------
+
+extern int start_declared;
+extern symbol_entry *start_entry;
+extern int precedence_level;
+extern symbol_entry *error_token;
+
+// A new type-tag text that lives for the whole run.
+const std::string *new_type_tag(const std::string &text);
+void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
+void declare_start();
+void copy_union();
+void read_expect();
+
+// ---- Rules --------------------------------------------------------------
+
+struct rule_node {
+  rule_node *next = nullptr;
+  symbol_entry *symbol = nullptr;  // null marks the end of a rule
+  symbol_entry *precedence_symbol = nullptr;  // head node only: %prec
+};
+
+extern rule_node *rule_list;
+extern int generated_symbol_count;
+
+void reset_rules();
+void read_rules();
+void note_rule_line();
+
+// ---- Actions and guards -------------------------------------------------
+
+void begin_action_texts();
+void end_action_texts();
+void copy_action_text(rule_node *head, int stack_offset);
+void copy_guard_text(rule_node *head, int stack_offset);
+const std::string *symbol_type_at(rule_node *head, int n);
+
+// ---- Packing ------------------------------------------------------------
+
+void number_symbols();
+void build_rule_arrays();
+void write_token_definitions(FILE *out);

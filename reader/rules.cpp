@@ -1,0 +1,230 @@
+// The rules section: rules, alternatives, mid-rule actions turned into
+// generated empty rules, %prec, guards and the declarations allowed between
+// rules, and the checks at the end of the section.
+#include <cstdio>
+
+#include "driver/diagnostics.h"
+#include "reader/reader.h"
+
+std::vector<int16_t> rule_line;
+rule_node *rule_list;
+int generated_symbol_count;
+
+namespace {
+std::deque<rule_node> rule_nodes;
+
+rule_node *new_node(symbol_entry *symbol) {
+  rule_node &node = rule_nodes.emplace_back();
+  node.symbol = symbol;
+  return &node;
+}
+
+void count_rule() {
+  if (rule_count >= GRAMMAR_LIMIT) too_many("rules");
+  ++rule_count;
+}
+
+void count_item() {
+  if (item_count >= GRAMMAR_LIMIT) too_many("items");
+  ++item_count;
+}
+
+void make_nonterminal(symbol_entry *s) {
+  s->kind = SYMBOL_NONTERMINAL;
+  s->number = static_cast<int16_t>(nonterminal_count++);
+}
+
+symbol_entry *generate_nonterminal() {
+  ++generated_symbol_count;
+  lexeme_text = "@" + std::to_string(generated_symbol_count);
+  symbol_entry *s = lookup_symbol(lexeme_text);
+  make_nonterminal(s);
+  return s;
+}
+
+const char *tag_text(const std::string *tag) { return tag ? tag->c_str() : ""; }
+
+bool same_tag(const std::string *a, const std::string *b) {
+  if (!a || !b) return a == b;
+  return *a == *b;
+}
+
+// %type between rules: the declaration ends at the first token that is
+// neither an identifier nor a comma; a ';' there is consumed.
+int read_rules_type_declaration() {
+  if (next_token() != LEX_TYPE_TAG) fatal_error("ill-formed %type declaration");
+  const std::string *tag = new_type_tag(lexeme_text);
+  int t;
+  for (;;) {
+    t = next_token();
+    if (t == LEX_IDENTIFIER) {
+      if (lexeme_symbol->type_tag)
+        fatal_format("type redeclaration for %s", lexeme_symbol->name.c_str());
+      lexeme_symbol->type_tag = tag;
+    } else if (t != LEX_COMMA) {
+      break;
+    }
+  }
+  return t == LEX_SEMICOLON ? next_token() : t;
+}
+
+struct rule_reader {
+  symbol_entry *lhs = nullptr;
+  rule_node *previous_end = nullptr;  // terminator of the last complete rule
+
+  // Reads one rule starting at t (an identifier or a bar); returns the
+  // token that follows it.
+  int read_rule(int t) {
+    if (t == LEX_IDENTIFIER) {
+      lhs = lexeme_symbol;
+      if (next_token() != LEX_COLON) fatal_error("ill-formed rule");
+    }
+    if (rule_count == 0) {
+      if (t == LEX_BAR) fatal_error("grammar starts with vertical bar");
+      if (!start_declared) start_entry = lhs;
+    }
+
+    count_rule();
+    count_item();
+    note_rule_line();
+    rule_node *head = new_node(lhs);
+    if (previous_end)
+      previous_end->next = head;
+    else
+      rule_list = head;
+    rule_node *insertion = previous_end;
+
+    if (lhs->kind == SYMBOL_UNKNOWN)
+      make_nonterminal(lhs);
+    else if (lhs->kind == SYMBOL_TOKEN)
+      fatal_format("rule given for %s, which is a token", lhs->name.c_str());
+
+    int offset = 0;
+    int actions = 0;
+    bool pending = false;
+    symbol_entry *first = nullptr;
+    rule_node *last = head;
+    for (;;) {
+      t = next_token();
+      if (t == LEX_IDENTIFIER) {
+        symbol_entry *s = lexeme_symbol;
+        int after = next_token();
+        push_back_token(after);
+        lexeme_symbol = s;
+        if (after == LEX_COLON) break;  // s opens the next rule
+        if (!first) first = s;
+        if (pending) {
+          insertion = insert_generated_rule(insertion, head, last);
+          last = last->next;
+          pending = false;
+        }
+        count_item();
+        last->next = new_node(s);
+        last = last->next;
+        ++offset;
+      } else if (t == LEX_BRACE) {
+        copy_action_text(head, offset);
+        pending = true;
+        ++actions;
+        ++offset;
+      } else {
+        break;
+      }
+    }
+    rule_node *end = new_node(nullptr);
+    last->next = end;
+    previous_end = end;
+
+    if (t == LEX_KW_PREC) {
+      next_token();
+      head->precedence_symbol = lexeme_symbol;
+      t = next_token();
+    }
+    if (t == LEX_KW_GUARD) {
+      if (!semantic_parser) fatal_error("%guard present but %semantic_parser not specified");
+      copy_guard_text(head, offset);
+      t = next_token();
+    } else if (t == LEX_BRACE) {
+      if (pending) fatal_error("two actions at end of one rule");
+      copy_action_text(head, offset);
+      t = next_token();
+    } else if (actions == 0 && first && !same_tag(lhs->type_tag, first->type_tag)) {
+      std::fprintf(stderr, "%s:%d:  warning:  type clash ('%s' '%s') on default action\n",
+                   grammar_path, current_line, tag_text(lhs->type_tag), tag_text(first->type_tag));
+    }
+    if (t == LEX_SEMICOLON) t = next_token();
+    return t;
+  }
+
+  // The empty rule @N for the pending action, placed after the insertion
+  // point (before the current rule), and @N appended to the current rule.
+  // Returns the new insertion point.
+  rule_node *insert_generated_rule(rule_node *insertion, rule_node *head, rule_node *last) {
+    symbol_entry *generated = generate_nonterminal();
+    count_rule();
+    count_item();
+    note_rule_line();
+    rule_node *gen_head = new_node(generated);
+    rule_node *gen_end = new_node(nullptr);
+    gen_head->next = gen_end;
+    gen_end->next = head;
+    if (insertion)
+      insertion->next = gen_head;
+    else
+      rule_list = gen_head;
+    count_item();
+    last->next = new_node(generated);
+    return gen_end;
+  }
+};
+}  // namespace
+
+void reset_rules() {
+  rule_nodes.clear();
+  rule_list = nullptr;
+  generated_symbol_count = 0;
+  rule_line.assign(10, 0);
+}
+
+void note_rule_line() {
+  if (rule_count >= static_cast<int>(rule_line.size())) rule_line.resize(2 * rule_count);
+  // Lines are kept in 16 bits; a line beyond that range is held at the top.
+  rule_line[rule_count] = static_cast<int16_t>(current_line > GRAMMAR_LIMIT ? GRAMMAR_LIMIT : current_line);
+}
+
+void read_rules() {
+  rule_reader reader;
+  int t = next_token();
+  while (t != LEX_SECTION_MARK && t != LEX_EOF) {
+    if (t == LEX_IDENTIFIER || t == LEX_BAR) {
+      t = reader.read_rule(t);
+      continue;
+    }
+    switch (t) {
+      case LEX_KW_TOKEN: declare_symbols(SYMBOL_TOKEN, SYMBOL_NONTERMINAL); break;
+      case LEX_KW_NTERM: declare_symbols(SYMBOL_NONTERMINAL, SYMBOL_TOKEN); break;
+      case LEX_KW_UNION: copy_union(); break;
+      case LEX_KW_START: declare_start(); break;
+      case LEX_KW_EXPECT: read_expect(); break;
+      case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
+      default: fatal_error("invalid input");
+    }
+    t = next_token();
+  }
+  // The rest of the file after the second "%%" belongs to the parser writer.
+  return_pending_chars();
+
+  if (rule_count == 0) fatal_error("no input grammar");
+  if (!union_declared) {
+    static const char default_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+    std::fputs(default_type, attribute_file);
+    if (defines_file) std::fputs(default_type, defines_file);
+  }
+  for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
+    if (s->kind != SYMBOL_UNKNOWN) continue;
+    std::fprintf(stderr, "symbol %s used, not defined as token, and no rules for it\n", s->name.c_str());
+    failure_status = 1;
+    make_nonterminal(s);
+  }
+  token_count = symbol_count - nonterminal_count;
+}

@@ -1,0 +1,56 @@
+// The symbol table: a fixed chained hash table of symbol entries, plus the
+// list of all entries in creation order.
+#include <deque>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "reader/reader.h"
+
+symbol_entry *first_created_symbol;
+symbol_entry *last_created_symbol;
+
+namespace {
+std::vector<symbol_entry *> chain_heads;
+// Entries live here so that their addresses stay fixed while the table grows.
+std::deque<symbol_entry> entries;
+}  // namespace
+
+void init_symbol_table() {
+  chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
+  entries.clear();
+  first_created_symbol = nullptr;
+  last_created_symbol = nullptr;
+}
+
+int symbol_hash(const std::string &name) {
+  int h = 0;
+  for (char c : name) h = ((h * 2) ^ static_cast<signed char>(c)) & 0x3FFF;
+  return h % SYMBOL_HASH_SIZE;
+}
+
+symbol_entry *lookup_symbol(const std::string &name) {
+  int i = symbol_hash(name);
+  for (symbol_entry *s = chain_heads[i]; s; s = s->hash_next)
+    if (s->name == name) return s;
+
+  // symbol_count counts the end-of-input symbol 0 as well as every entry.
+  if (symbol_count >= GRAMMAR_LIMIT) too_many("symbols");
+  ++symbol_count;
+  symbol_entry &s = entries.emplace_back();
+  s.name = name;
+  s.hash_next = chain_heads[i];
+  chain_heads[i] = &s;
+  if (last_created_symbol)
+    last_created_symbol->next_created = &s;
+  else
+    first_created_symbol = &s;
+  last_created_symbol = &s;
+  return &s;
+}
+
+void release_symbol_table() {
+  entries.clear();
+  chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
+  first_created_symbol = nullptr;
+  last_created_symbol = nullptr;
+}

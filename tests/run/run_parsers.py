@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Generate, compile and run parsers made by quarn.
+
+    run_parsers.py QUARN SKELETON_DIR table GRAMMAR.runs
+    run_parsers.py QUARN SKELETON_DIR random GRAMMAR.runs
+    run_parsers.py QUARN SKELETON_DIR memcheck GRAMMAR.runs
+
+A .runs file describes one grammar (GRAMMAR.y next to it unless a
+`--- grammar PATH` section names another) and the runs of its parser. Its
+first block, `=== generate`, holds sections about generating and compiling:
+
+    --- grammar     path of the grammar, relative to the .runs file
+    --- options     quarn's options (shlex)
+    --- output      the parser's file name (default: base name + ".c")
+    --- lacks       text lines that must not occur in the parser file
+    --- contains    text lines that must occur in the parser file, in order
+    --- semantic    (empty) a semantic parser: gnu89, the .grd file linked
+    --- random      (empty) take part in the random-sentence check
+    --- memcheck    (empty) run every case under valgrind and the sanitizers
+
+Every other block `=== NAME` is a run of the compiled parser:
+
+    --- args        the program's arguments (shlex)
+    --- stdin       its standard input
+    --- stdout      exact standard output (default: empty); `--- stdout
+                    noeol` drops the newline of the last line
+    --- stderr      exact standard error (default: empty)
+    --- status      exit status (default 0)
+
+`table` builds the parser with gcc and clang in every C standard with
+-Wall -Wextra -pedantic -Werror and checks every run on every binary.
+`random` checks random sentences of the grammar and random mutants of
+them against an Earley recognizer. `memcheck` runs every case under
+valgrind and under a sanitizer build.
+"""
+
+import os
+import random
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import earley
+
+COMPILERS = ["gcc", "clang"]
+STANDARDS = ["c89", "c99", "c11", "c17", "c2x"]
+WARNINGS = ["-Wall", "-Wextra", "-pedantic", "-Werror"]
+# The semantic mode's action and guard functions are old-style
+# definitions without a return type or value, as their fixed text makes
+# them; everything else must still be warning-free.
+SEMANTIC_FLAGS = ["-std=gnu89", "-Wall", "-Wextra", "-Werror",
+                  "-Wno-implicit-int", "-Wno-return-type", "-Wno-unused-parameter"]
+
+
+class Failure(Exception):
+    pass
+
+
+def parse_blocks(path):
+    blocks = []
+    current = None
+    section = None
+    with open(path) as f:
+        for line in f:
+            if line.startswith("=== "):
+                current = {"name": line[4:].strip(), "sections": {}}
+                blocks.append(current)
+                section = None
+            elif line.startswith("--- "):
+                words = line[4:].split()
+                section = words[0]
+                current["sections"][section] = ""
+                if "noeol" in words[1:]:
+                    current.setdefault("noeol", []).append(section)
+            elif section is not None:
+                current["sections"][section] += line
+    for block in blocks:
+        for section in block.get("noeol", []):
+            if block["sections"][section].endswith("\n"):
+                block["sections"][section] = block["sections"][section][:-1]
+    return blocks
+
+
+def load(runs_path):
+    blocks = parse_blocks(runs_path)
+    generate = {}
+    if blocks and blocks[0]["name"] == "generate":
+        generate = blocks.pop(0)["sections"]
+    here = os.path.dirname(os.path.abspath(runs_path))
+    stem = os.path.splitext(os.path.basename(runs_path))[0]
+    grammar = generate.get("grammar", stem + ".y").strip()
+    return {
+        "grammar": os.path.normpath(os.path.join(here, grammar)),
+        "options": shlex.split(generate.get("options", "")),
+        "output": generate.get("output", "").strip(),
+        "lacks": generate.get("lacks", "").splitlines(),
+        "contains": generate.get("contains", "").splitlines(),
+        "semantic": "semantic" in generate,
+        "random": "random" in generate,
+        "runs": blocks,
+    }
+
+
+def run(cmd, cwd, stdin="", env=None, timeout=60):
+    return subprocess.run(cmd, cwd=cwd, input=stdin, capture_output=True,
+                          text=True, env=env, timeout=timeout)
+
+
+def quarn_env(skeletons):
+    env = dict(os.environ)
+    env["QUARN_SIMPLE"] = os.path.join(skeletons, "SIMPLE.PRS")
+    env["QUARN_HAIRY"] = os.path.join(skeletons, "HAIRY.PRS")
+    return env
+
+
+def generate(quarn, skeletons, spec, workdir, grammar_text=None, options=None):
+    name = os.path.basename(spec["grammar"])
+    target = os.path.join(workdir, name)
+    if grammar_text is None:
+        shutil.copy(spec["grammar"], target)
+    else:
+        with open(target, "w") as f:
+            f.write(grammar_text)
+    opts = spec["options"] if options is None else options
+    result = run([quarn] + opts + [name], workdir, env=quarn_env(skeletons))
+    if result.returncode != 0:
+        raise Failure("quarn %s %s: status %d\n%s" % (" ".join(opts), name,
+                      result.returncode, result.stderr))
+    # quarn's base name: up to the first '.', at most 8 characters.
+    base = name.split(".")[0][:8]
+    output = spec["output"] or base + ".c"
+    if grammar_text is not None:
+        output = base + ".c"
+    path = os.path.join(workdir, output)
+    if not os.path.exists(path):
+        raise Failure("no parser file %s" % output)
+    return path
+
+
+def check_text(spec, parser_path):
+    with open(parser_path) as f:
+        text = f.read()
+    for line in spec["lacks"]:
+        if line and line in text:
+            raise Failure("parser file contains %r" % line)
+    position = 0
+    for line in spec["contains"]:
+        found = text.find(line, position)
+        if found < 0:
+            raise Failure("parser file lacks %r (in order)" % line)
+        position = found + len(line)
+
+
+def compile_variants(spec, parser_path, workdir, extra=()):
+    """Yields (label, binary) for every compiler and standard."""
+    sources = [parser_path]
+    grd = os.path.splitext(parser_path)[0] + ".grd"
+    for cc in COMPILERS:
+        if shutil.which(cc) is None:
+            raise Failure("compiler %s not found" % cc)
+        variants = ([("gnu89", SEMANTIC_FLAGS)] if spec["semantic"] else
+                    [(std, ["-std=" + std] + WARNINGS) for std in STANDARDS])
+        for std, flags in variants:
+            binary = os.path.join(workdir, "parser-%s-%s" % (cc, std))
+            cmd = [cc] + flags + list(extra) + ["-o", binary]
+            if spec["semantic"]:
+                cmd += [parser_path, "-x", "c", grd]
+            else:
+                cmd += sources
+            result = run(cmd, workdir)
+            if result.returncode != 0 or result.stderr:
+                raise Failure("%s -std=%s:\n%s" % (cc, std, result.stderr))
+            yield "%s %s" % (cc, std), binary
+
+
+def check_runs(spec, binary, label, workdir, prefix=()):
+    for case in spec["runs"]:
+        s = case["sections"]
+        args = shlex.split(s.get("args", ""))
+        result = run(list(prefix) + [binary] + args, workdir, s.get("stdin", ""))
+        want_status = int(s.get("status", "0").strip() or 0)
+        problems = []
+        if result.stdout != s.get("stdout", ""):
+            problems.append("stdout %r, expected %r" % (result.stdout, s.get("stdout", "")))
+        if result.stderr != s.get("stderr", ""):
+            problems.append("stderr %r, expected %r" % (result.stderr, s.get("stderr", "")))
+        if result.returncode != want_status:
+            problems.append("status %d, expected %d" % (result.returncode, want_status))
+        if problems:
+            raise Failure("%s, run %r:\n  %s" % (label, case["name"], "\n  ".join(problems)))
+
+
+def command_table(quarn, skeletons, spec, workdir):
+    parser = generate(quarn, skeletons, spec, workdir)
+    check_text(spec, parser)
+    # The same grammar gives the same file, in any directory.
+    again = os.path.join(workdir, "again")
+    os.mkdir(again)
+    with open(parser) as f, open(generate(quarn, skeletons, spec, again)) as g:
+        if f.read() != g.read():
+            raise Failure("a second run wrote a different parser file")
+    count = 0
+    for label, binary in compile_variants(spec, parser, workdir):
+        check_runs(spec, binary, label, workdir)
+        count += 1
+    print("%s: %d builds, %d runs each" % (os.path.basename(spec["grammar"]), count,
+                                           len(spec["runs"])))
+
+
+def command_memcheck(quarn, skeletons, spec, workdir):
+    parser = generate(quarn, skeletons, spec, workdir)
+    cc = "gcc"
+    std = "-std=gnu89" if spec["semantic"] else "-std=c99"
+    grd = os.path.splitext(parser)[0] + ".grd"
+    sources = [parser, "-x", "c", grd] if spec["semantic"] else [parser]
+    plain = os.path.join(workdir, "parser-valgrind")
+    result = run([cc, std, "-g", "-O1", "-o", plain] + sources, workdir)
+    if result.returncode != 0:
+        raise Failure(result.stderr)
+    valgrind = ["valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
+                "--errors-for-leak-kinds=all", "--show-leak-kinds=all"]
+    check_runs(spec, plain, "valgrind", workdir, prefix=valgrind)
+    sanitized = os.path.join(workdir, "parser-sanitized")
+    result = run([cc, std, "-g", "-O1", "-fsanitize=address,undefined",
+                  "-fno-sanitize-recover=all", "-o", sanitized] + sources, workdir)
+    if result.returncode != 0:
+        raise Failure(result.stderr)
+    check_runs(spec, sanitized, "sanitizers", workdir)
+    print("%s: %d runs under valgrind and the sanitizers" % (
+        os.path.basename(spec["grammar"]), len(spec["runs"])))
+
+
+# The random check: the grammar stripped of its C code, a lexer that reads
+# one sentence of token codes per line, and a main that prints 1 for a
+# sentence the parser accepts without any error and 0 otherwise.
+RECOGNIZER_MAIN = r"""
+#include <stdlib.h>
+static int yycodes[4096];
+static int yycount, yynext;
+int yylex(void)
+{
+  return yynext < yycount ? yycodes[yynext++] : 0;
+}
+void yyerror(const char *message)
+{
+  (void) message;
+}
+int main(void)
+{
+  char line[65536];
+  while (fgets(line, sizeof line, stdin)) {
+    char *p = line;
+    char *end;
+    yycount = yynext = 0;
+    for (;;) {
+      long code = strtol(p, &end, 10);
+      if (end == p)
+        break;
+      yycodes[yycount++] = (int) code;
+      p = end;
+    }
+    printf("%d\n", yyparse() == 0 && yynerrs == 0);
+  }
+  return 0;
+}
+"""
+
+
+def command_random(quarn, skeletons, spec, workdir, sentences=300, mutants=3):
+    if not spec["random"]:
+        print("%s: not part of the random check" % os.path.basename(spec["grammar"]))
+        return
+    with open(spec["grammar"]) as f:
+        source = f.read()
+    grammar = earley.read_grammar(source)
+    stripped = earley.strip_grammar(source) + "%%\n" + RECOGNIZER_MAIN
+    parser = generate(quarn, skeletons, spec, workdir, stripped, options=[])
+    binary = os.path.join(workdir, "recognizer")
+    result = run(["gcc", "-std=c99", "-O1", "-o", binary, parser], workdir)
+    if result.returncode != 0:
+        raise Failure(result.stderr)
+    with open(parser) as f:
+        codes = earley.token_codes(f.read(), grammar)
+
+    rng = random.Random(os.path.basename(spec["grammar"]))
+    tests = []
+    for _ in range(sentences):
+        sentence = grammar.random_sentence(rng)
+        tests.append(sentence)
+        for _ in range(mutants):
+            tests.append(grammar.mutate(sentence, rng))
+    lines = "".join(" ".join(str(codes[t]) for t in s) + "\n" for s in tests)
+    result = run([binary], workdir, lines)
+    answers = result.stdout.split()
+    if len(answers) != len(tests):
+        raise Failure("recognizer gave %d answers for %d sentences\n%s" % (
+            len(answers), len(tests), result.stderr))
+    accepted = 0
+    for sentence, answer in zip(tests, answers):
+        expected = grammar.recognizes(sentence)
+        accepted += expected
+        if (answer == "1") != expected:
+            raise Failure("sentence %s: parser says %s, Earley says %s" % (
+                " ".join(sentence), answer, int(expected)))
+    print("%s: %d sentences agree with Earley (%d in the language)" % (
+        os.path.basename(spec["grammar"]), len(tests), accepted))
+
+
+def main():
+    quarn, skeletons, command, runs_path = sys.argv[1:5]
+    spec = load(runs_path)
+    commands = {"table": command_table, "random": command_random,
+                "memcheck": command_memcheck}
+    with tempfile.TemporaryDirectory(prefix="quarn-run-") as workdir:
+        try:
+            commands[command](os.path.abspath(quarn), os.path.abspath(skeletons), spec, workdir)
+        except Failure as failure:
+            print("FAIL %s %s: %s" % (command, os.path.basename(runs_path), failure))
+            sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,52 @@
+// Memory exhaustion and internal errors end the process with their own
+// messages; these paths run in child processes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "driver/diagnostics.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARN_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+// The address sanitizer reports an impossible allocation itself instead of
+// letting it fail, so the exhaustion paths can only be seen without it.
+#ifdef QUARN_UNDER_ASAN
+#define SKIP_UNDER_ASAN() \
+  GTEST_SKIP() << "allocation failures are intercepted by the address sanitizer"
+#else
+#define SKIP_UNDER_ASAN() (void)0
+#endif
+
+const std::size_t impossible_size = SIZE_MAX / 2;
+
+TEST(MemoryDeathTest, FailedMallocateEndsTheRunWithStatus1) {
+  SKIP_UNDER_ASAN();
+  EXPECT_EXIT(mallocate(impossible_size), testing::ExitedWithCode(1),
+              "^quarn: memory exhausted\n$");
+}
+
+TEST(MemoryDeathTest, FailedOperatorNewGoesThroughTheSameEnd) {
+  SKIP_UNDER_ASAN();
+  EXPECT_EXIT(
+      {
+        install_memory_handler();
+        std::vector<char> table(impossible_size);
+        table[0] = 1;
+      },
+      testing::ExitedWithCode(1), "^quarn: memory exhausted\n$");
+}
+
+TEST(InternalErrorDeathTest, AbortsAfterItsMessage) {
+  EXPECT_DEATH(internal_error("map_goto"), "^internal error, map_goto\n");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The operator grammar with one operator of each associativity, and its
+// automaton as derived by hand.
+#pragma once
+
+#include <algorithm>
+
+#include "hand_automaton.h"
+
+// %left '+'  %right '^'  %nonassoc '<'
+// e : e '+' e | e '^' e | e '<' e | 'x' ;
+//
+// Tokens 3 '+', 4 '^', 5 '<', 6 'x'; e is 7. The LR(0) states:
+//   0: -                       'x' -> 1, e -> 2
+//   1: e -> 'x' .              reduce 4
+//   2: e -> e . '+' e ...      $ -> 9, '+' -> 3, '^' -> 4, '<' -> 5
+//   3: e -> e '+' . e          'x' -> 1, e -> 6
+//   4: e -> e '^' . e          'x' -> 1, e -> 7
+//   5: e -> e '<' . e          'x' -> 1, e -> 8
+//   6: e -> e '+' e . and the three e -> e . op e   '+' '^' '<' -> 3 4 5, reduce 1
+//   7: likewise for rule 2, 8 for rule 3
+//   9: $ -> 10, 10: accept
+// Every e is followed by $, '+', '^' and '<'.
+struct operator_grammar : hand_automaton {
+  int plus, power, less, x, e;
+  operator_grammar() {
+    plus = token("'+'", 1, ASSOC_LEFT);
+    power = token("'^'", 2, ASSOC_RIGHT);
+    less = token("'<'", 3, ASSOC_NONASSOC);
+    x = token("'x'");
+    e = nonterminal("e");
+    rule(e, {e, plus, e});
+    rule(e, {e, power, e});
+    rule(e, {e, less, e});
+    rule(e, {x});
+  }
+  void build() {
+    std::vector<int> follow_e{0, plus, power, less};
+    state_spec &s0 = state();
+    s0.targets = {1, 2};
+    state_spec &s1 = state();
+    s1.entry_symbol = x;
+    s1.kernel = {int16_t(item(4, 1))};
+    s1.rules = {4};
+    state_spec &s2 = state();
+    s2.entry_symbol = e;
+    s2.kernel = {int16_t(item(1, 1)), int16_t(item(2, 1)), int16_t(item(3, 1))};
+    s2.targets = {9, 3, 4, 5};
+    for (int r = 1; r <= 3; ++r) {
+      state_spec &s = state();
+      s.entry_symbol = r == 1 ? plus : r == 2 ? power : less;
+      s.kernel = {int16_t(item(r, 2))};
+      s.targets = {1, int16_t(5 + r)};
+    }
+    for (int r = 1; r <= 3; ++r) {
+      state_spec &s = state();
+      s.entry_symbol = e;
+      s.kernel = {int16_t(item(1, 1)), int16_t(item(2, 1)), int16_t(item(3, 1))};
+      s.kernel.push_back(int16_t(item(r, 3)));
+      std::sort(s.kernel.begin(), s.kernel.end());
+      s.targets = {3, 4, 5};
+      s.rules = {int16_t(r)};
+      s.lookaheads = {follow_e};
+    }
+    state_spec &s9 = state();
+    s9.targets = {10};
+    state();
+    load();
+  }
+};

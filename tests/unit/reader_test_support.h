@@ -1,0 +1,91 @@
+// Runs the grammar reader over a grammar held in a string, with every
+// stream the reader writes on a temporary file, and hands back the texts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/command_line.h"
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "reader/grammar.h"
+
+namespace reader_test {
+
+inline std::string stream_text(FILE *f) {
+  std::string text;
+  std::rewind(f);
+  int c;
+  while ((c = std::getc(f)) != EOF) text += static_cast<char>(c);
+  return text;
+}
+
+inline std::string file_text(const std::string &path) {
+  FILE *f = std::fopen(path.c_str(), "r");
+  if (!f) return "<missing>";
+  std::string text = stream_text(f);
+  std::fclose(f);
+  return text;
+}
+
+inline std::string temporary_path() {
+  char path[] = "/tmp/quarn-reader-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) std::abort();
+  close(fd);
+  return path;
+}
+
+struct outputs {
+  std::string parser, attribute, action, defines;
+};
+
+// Reads `grammar` as the file "test.y". With `with_defines` the header
+// stream is open as for -d.
+inline outputs read_text_grammar(const std::string &grammar, bool with_defines = false,
+                                 bool no_lines = false) {
+  std::string grammar_name = temporary_path();
+  FILE *g = std::fopen(grammar_name.c_str(), "w");
+  std::fwrite(grammar.data(), 1, grammar.size(), g);
+  std::fclose(g);
+
+  grammar_path = "test.y";
+  no_lines_flag = no_lines;
+  grammar_file = std::fopen(grammar_name.c_str(), "r");
+  parser_file = std::tmpfile();
+  attribute_file = std::tmpfile();
+  action_file = std::tmpfile();
+  guard_file = nullptr;
+  std::string defines_name;
+  if (with_defines) {
+    defines_name = temporary_path();
+    defines_file = std::fopen(defines_name.c_str(), "w");
+  } else {
+    defines_file = nullptr;
+  }
+
+  read_grammar();
+
+  outputs out;
+  out.parser = stream_text(parser_file);
+  out.attribute = stream_text(attribute_file);
+  out.action = stream_text(action_file);
+  if (with_defines) {
+    if (defines_file) std::fclose(defines_file);  // the reader should have closed it
+    out.defines = file_text(defines_name);
+    std::remove(defines_name.c_str());
+  }
+  for (FILE **f : {&grammar_file, &parser_file, &attribute_file, &action_file}) {
+    std::fclose(*f);
+    *f = nullptr;
+  }
+  std::remove(grammar_name.c_str());
+  no_lines_flag = 0;
+  return out;
+}
+
+}  // namespace reader_test

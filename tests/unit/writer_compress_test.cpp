@@ -1,0 +1,188 @@
+// Table compression on hand-built automata and vectors: action rows with
+// their default reductions, default gotos, the packing order and the
+// first-fit placement into yytable/yycheck.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "automaton/states.h"
+#include "lalr/conflict.h"
+#include "lalr/lookahead.h"
+#include "reader/grammar.h"
+#include "writer/compress.h"
+
+namespace {
+
+constexpr int16_t FLAG = -32767;
+
+void set_vector(int vector, std::vector<int16_t> keys, std::vector<int16_t> values) {
+  vector_keys[vector] = keys;
+  vector_values[vector] = values;
+  vector_size[vector] = int16_t(keys.size());
+  vector_span[vector] = int16_t(keys.back() - keys.front() + 1);
+}
+
+// Tokens 0..4 (1 is error), nonterminals 5..7, ten states:
+//   0: shifts 3 -> 3, 4 -> 4, goto on 5 -> 5
+//   1: rules 2 {0,3} and 3 {2,4}; shift 3 -> 6 takes token 3 from rule 2
+//   2: rules 4 {0,2} and 5 {2,3,4}: token 2 in both rows
+//   3: consistent, rule 7; %nonassoc error on token 2
+//   4: shifts error -> 7; rule 8 {0}
+//   5: %nonassoc error on token 3, no reduction
+//   6..9: nothing
+class ActionRows : public ::testing::Test {
+ protected:
+  std::vector<shift_list> shifts;
+  std::vector<reduction_list> reductions;
+
+  void SetUp() override {
+    token_count = 5;
+    nonterminal_count = 3;
+    symbol_count = 8;
+    error_symbol_number = 1;
+    state_count = 10;
+    state_symbol = {0, 0, 0, 3, 4, 5, 3, 1, 0, 0};
+    shifts = {{0, {3, 4, 5}}, {1, {6}}, {4, {7}}};
+    reductions = {{1, {2, 3}}, {2, {4, 5}}, {3, {7}}, {4, {8}}};
+    state_shifts.assign(state_count, nullptr);
+    state_shifts[0] = &shifts[0];
+    state_shifts[1] = &shifts[1];
+    state_shifts[4] = &shifts[2];
+    state_reductions.assign(state_count, nullptr);
+    state_reductions[1] = &reductions[0];
+    state_reductions[2] = &reductions[1];
+    state_reductions[3] = &reductions[2];
+    state_reductions[4] = &reductions[3];
+    state_is_consistent.assign(state_count, 0);
+    state_is_consistent[3] = 1;
+    lookahead_index = {0, 0, 2, 4, 4, 5, 5, 5, 5, 5, 5};
+    lookahead_rule = {2, 3, 4, 5, 8};
+    lookahead_sets = bit_matrix(5, token_count);
+    const std::vector<std::vector<int>> rows = {{0, 3}, {2, 4}, {0, 2}, {2, 3, 4}, {0}};
+    for (int row = 0; row < 5; ++row)
+      for (int token : rows[row]) set_member(lookahead_sets.row(row), token);
+    error_actions.assign(state_count, {});
+    error_actions[3] = {2};
+    error_actions[5] = {3};
+    action_buffer.assign(token_count, 0);
+  }
+};
+
+TEST_F(ActionRows, DefaultsAndExplicitEntries) {
+  struct expectation {
+    int state;
+    int default_rule;
+    std::vector<int16_t> row;
+  };
+  const std::vector<expectation> cases = {
+      {0, 0, {0, 0, 0, 3, 4}},        // gotos are not part of the row
+      {1, 3, {-2, 0, 0, 6, 0}},       // the shift leaves rule 2 one token
+      {2, 4, {0, 0, 0, -5, -5}},      // tie: the first row; token 2 is rule 4's
+      {3, 7, {0, 0, FLAG, 0, 0}},     // explicit error kept beside a default
+      {4, 0, {-8, 7, 0, 0, 0}},       // a state shifting error has no default
+      {5, 0, {0, 0, 0, 0, 0}},        // explicit error dropped without one
+      {6, 0, {0, 0, 0, 0, 0}},
+  };
+  for (const expectation &c : cases) {
+    EXPECT_EQ(build_action_row(c.state), c.default_rule) << "state " << c.state;
+    EXPECT_EQ(action_buffer, c.row) << "state " << c.state;
+  }
+}
+
+TEST_F(ActionRows, StateVectorsHoldTheNonZeroEntries) {
+  allocate_vectors(state_count + nonterminal_count);
+  build_action_row(1);
+  record_state_vector(1);
+  EXPECT_EQ(vector_keys[1], (std::vector<int16_t>{0, 3}));
+  EXPECT_EQ(vector_values[1], (std::vector<int16_t>{-2, 6}));
+  EXPECT_EQ(vector_size[1], 2);
+  EXPECT_EQ(vector_span[1], 4);
+  build_action_row(5);
+  record_state_vector(5);
+  EXPECT_EQ(vector_size[5], 0);
+  EXPECT_TRUE(vector_keys[5].empty());
+}
+
+// Nonterminal 5: gotos 0->4, 1->7, 2->7; nonterminal 6: 0->7, 2->4, 3->4,
+// 8->7 (a tie between 4 and 7); nonterminal 7: none.
+TEST_F(ActionRows, DefaultGotos) {
+  goto_index = {0, 0, 0, 0, 0, 0, 3, 7, 7};
+  goto_from_state = {0, 1, 2, 0, 2, 3, 8};
+  goto_to_state = {4, 7, 7, 7, 4, 4, 7};
+  allocate_vectors(state_count + nonterminal_count);
+  EXPECT_EQ(choose_default_goto(5), 7);
+  EXPECT_EQ(choose_default_goto(6), 4);
+  EXPECT_EQ(choose_default_goto(7), -1);
+  record_goto_vector(5, 7);
+  record_goto_vector(6, 4);
+  record_goto_vector(7, -1);
+  EXPECT_EQ(vector_keys[10], (std::vector<int16_t>{0}));
+  EXPECT_EQ(vector_values[10], (std::vector<int16_t>{4}));
+  EXPECT_EQ(vector_keys[11], (std::vector<int16_t>{0, 8}));
+  EXPECT_EQ(vector_values[11], (std::vector<int16_t>{7, 7}));
+  EXPECT_EQ(vector_span[11], 9);
+  EXPECT_EQ(vector_size[12], 0);
+}
+
+TEST(PackingOrder, SpanThenSizeThenNumber) {
+  state_count = 6;
+  allocate_vectors(6);
+  set_vector(0, {1}, {5});           // span 1, size 1
+  set_vector(1, {0, 4}, {1, 2});     // span 5, size 2
+  set_vector(2, {0, 2, 4}, {1, 2, 3});  // span 5, size 3
+  set_vector(4, {3}, {9});           // span 1, size 1
+  set_vector(5, {0, 4}, {7, 7});     // span 5, size 2
+  sort_vectors();
+  EXPECT_EQ(packing_order, (std::vector<int16_t>{2, 1, 5, 0, 4}));
+  EXPECT_EQ(packed_vector_count, 5);
+}
+
+// Three state vectors (2 equal to 0) and two goto vectors (3 equal in
+// content to state vector 1). Worked by hand:
+//   v0 {0:5, 2:-1} at 0 (cells 0, 2); v2 shares offset 0;
+//   v4 {0:7, 1:8}: 1 and 2 collide, offset 3 (cells 3, 4);
+//   v1 {1:4}: offset 0 is taken, 1..3 collide, offset 4 (cell 5);
+//   v3 {1:4}, a goto vector, looks for no twin: offset 5 (cell 6).
+TEST(Placement, FirstFitSharedAndDistinctOffsets) {
+  state_count = 3;
+  allocate_vectors(5);
+  set_vector(0, {0, 2}, {5, -1});
+  set_vector(1, {1}, {4});
+  set_vector(2, {0, 2}, {5, -1});
+  set_vector(3, {1}, {4});
+  set_vector(4, {0, 1}, {7, 8});
+  sort_vectors();
+  ASSERT_EQ(packing_order, (std::vector<int16_t>{0, 2, 4, 1, 3}));
+  place_vectors();
+  EXPECT_EQ(vector_offset, (std::vector<int16_t>{0, 4, 0, 5, 3}));
+  EXPECT_EQ(last_used_cell, 6);
+  EXPECT_EQ(first_free_cell, 1);
+  EXPECT_EQ(std::vector<int16_t>(packed_values.begin(), packed_values.begin() + 8),
+            (std::vector<int16_t>{5, 0, -1, 7, 8, 4, 4, 0}));
+  EXPECT_EQ(std::vector<int16_t>(packed_keys.begin(), packed_keys.begin() + 8),
+            (std::vector<int16_t>{0, -1, 2, 0, 1, 1, 1, -1}));
+}
+
+TEST(Placement, EmptyVectorsAndNegativeOffsets) {
+  state_count = 3;
+  allocate_vectors(3);
+  set_vector(1, {5, 6}, {2, 3});
+  sort_vectors();
+  place_vectors();
+  EXPECT_EQ(vector_offset, (std::vector<int16_t>{FLAG, -5, FLAG}));
+  EXPECT_EQ(last_used_cell, 1);
+  EXPECT_EQ(packed_values[0], 2);
+  EXPECT_EQ(packed_keys[1], 6);
+  EXPECT_EQ(first_free_cell, 2);
+}
+
+TEST(PlacementDeathTest, TableFull) {
+  state_count = 1;
+  allocate_vectors(1);
+  set_vector(0, {0, 32700}, {1, 1});
+  sort_vectors();
+  EXPECT_EXIT(place_vectors(), ::testing::ExitedWithCode(1),
+              "maximum table size \\(32700\\) exceeded");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// write_parser, its prologue and the grammar tables: the constants, the
+// token translation, yyprhs, yyrhs, yystos, yyrline, yytname, yyr1, yyr2.
+#include <cstdio>
+#include <vector>
+
+#include "automaton/states.h"
+#include "driver/command_line.h"
+#include "driver/files.h"
+#include "lalr/lookahead.h"
+#include "reader/grammar.h"
+#include "writer/layout.h"
+#include "writer/writer.h"
+
+namespace {
+
+constexpr int YYFLAG = -32767;
+
+template <class T>
+void release(std::vector<T> &table) {
+  std::vector<T>().swap(table);
+}
+
+// The attribute text (user's C text, value and location types, macros),
+// byte for byte.
+void copy_attribute_text() {
+  std::rewind(attribute_file);
+  char block[4608];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, attribute_file)) > 0)
+    std::fwrite(block, 1, got, parser_file);
+}
+
+void write_prologue(text_buffer &out) {
+  if (!semantic_parser) copy_attribute_text();
+  if (debug_flag) out.text("#define YYDEBUG\n");
+  if (semantic_parser) {
+    out.text("#include \"");
+    out.text(attribute_file_name);
+    out.text("\"\n");
+  }
+  out.text("#include <stdio.h>\n\n");
+  out.text("#ifndef __STDC__\n#define const\n#endif\n\n");
+}
+
+void release_state_cores() {
+  release(state_cores);
+  state_list.clear();
+  state_list.shrink_to_fit();
+}
+
+void write_constants(text_buffer &out) {
+  out.text("\n\n#define\tYYFINAL\t\t");
+  out.number(accepting_state, 0);
+  out.text("\n#define\tYYFLAG\t\t");
+  out.number(YYFLAG, 0);
+  out.text("\n#define\tYYNTBASE\t");
+  out.number(token_count, 0);
+  out.character('\n');
+}
+
+// User token codes 0 .. max_user_token to symbol numbers; code 0 is the
+// end of input whatever the map holds there.
+void write_token_translation(text_buffer &out) {
+  if (!user_token_numbers_used) {
+    out.text("\n#define YYTRANSLATE(x) (x)\n");
+    return;
+  }
+  out.text("\n#define YYTRANSLATE(x) ((unsigned)(x) <= ");
+  out.number(max_user_token, 0);
+  out.text(" ? yytranslate[x] : ");
+  out.number(symbol_count, 0);
+  out.text(")\n");
+  write_number_table(out, token_count <= 126 ? "char" : "short", "yytranslate", max_user_token, 6,
+                     4, [](int k) { return k == 0 ? 0 : int(user_token_map[k]); });
+}
+
+void write_rhs_tables(text_buffer &out) {
+  write_number_table(out, "short", "yyprhs", rule_count, 6, 4,
+                     [](int k) { return k == 0 ? 0 : int(rule_rhs_start[k]); });
+  // Entry 0 is rule 1's first entry as it stands; later end markers are 0.
+  write_table(out, "short", "yyrhs", item_count - 1, [](text_buffer &o, int k) {
+    int item = rule_items[k];
+    if (k == 0)
+      o.number(item, 4);
+    else if (item > 0)
+      o.number(item, 4);
+    else
+      o.number(0, 6);
+  });
+}
+
+void write_state_symbols(text_buffer &out) {
+  write_number_table(out, "short", "yystos", state_count - 1, 6, 6,
+                     [](int k) { return k == 0 ? 0 : int(state_symbol[k]); });
+}
+
+// A symbol name as the body of a C string literal.
+void write_quoted_name(text_buffer &out, const std::string &name) {
+  out.character('"');
+  for (unsigned char c : name) {
+    if (c == '"' || c == '\\') {
+      out.character('\\');
+      out.character(char(c));
+    } else if (c == '\n') {
+      out.text("\\n");
+    } else if (c == '\t') {
+      out.text("\\t");
+    } else if (c == '\b') {
+      out.text("\\b");
+    } else if (c < 32 || c > 126) {
+      char octal[5] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                       char('0' + (c & 7)), '\0'};
+      out.text(octal);
+    } else {
+      out.character(char(c));
+    }
+  }
+  out.character('"');
+}
+
+void write_rule_tables(text_buffer &out) {
+  write_number_table(out, "short", "yyrline", rule_count, 6, 4,
+                     [](int k) { return k == 0 ? 0 : int(rule_line[k]); });
+
+  // Token names 1 .. token_count - 1 and, last, the first nonterminal's.
+  write_table(out, "char * const", "yytname", token_count, [](text_buffer &o, int k) {
+    if (k == 0)
+      o.number(0, 6);
+    else
+      write_quoted_name(o, symbol_names[k]);
+  });
+
+  write_number_table(out, "short", "yyr1", rule_count, 6, 4,
+                     [](int k) { return k == 0 ? 0 : int(rule_lhs[k]); });
+  release(rule_lhs);
+
+  write_number_table(out, "short", "yyr2", rule_count, 6, 4, [](int k) {
+    if (k == 0) return 0;
+    int next_start = k < rule_count ? int(rule_rhs_start[k + 1]) : item_count;
+    return next_start - rule_rhs_start[k] - 1;
+  });
+  release(rule_rhs_start);
+}
+
+}  // namespace
+
+void write_parser() {
+  text_buffer out;
+  write_prologue(out);
+  release_state_cores();
+  write_constants(out);
+  write_token_translation(out);
+  if (semantic_parser) write_rhs_tables(out);
+  release(rule_items);
+  if (semantic_parser) write_state_symbols(out);
+  write_rule_tables(out);
+  out.flush(parser_file);
+
+  write_compressed_tables(out);
+  out.flush(parser_file);
+  write_skeleton_and_epilogue(out);
+  out.flush(parser_file);
+}
