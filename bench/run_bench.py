@@ -50,9 +50,12 @@ PACKING = [
     "record_goto_vector", "sort_vectors", "place_vectors",
     "find_identical_vector", "pack_vector",
 ]
+# A ladder from small grammars to ones close to the bound of 32700 table
+# cells, which each profile reaches first (see find_bounds.py).
 DEFAULT_GENERATED = [
-    "gen:expr:60:1", "gen:mixed:300:1", "gen:expr:1000:1",
-    "gen:keyword:2000:1", "gen:mixed:4000:1", "gen:keyword:8000:2",
+    "gen:expr:60:1", "gen:mixed:300:1", "gen:keyword:1000:1",
+    "gen:expr:600:1", "gen:mixed:2000:1", "gen:keyword:4900:1",
+    "gen:decl:7000:1",
 ]
 
 
@@ -118,6 +121,10 @@ def table_facts(parser_text):
         m = re.search(r"static const \w+ %s\[\] = \{(.*?)\n\};" % table,
                       parser_text, re.S)
         return len(re.findall(r"-?\d+", m.group(1))) if m else None
+    m = re.search(r"static const short yycheck\[\] = \{(.*?)\n\};", parser_text, re.S)
+    if m:
+        cells = re.findall(r"-?\d+", m.group(1))
+        facts["used_cells"] = sum(1 for c in cells if c != "-1")
     r1 = entries("yyr1")
     facts["rules"] = r1 - 1 if r1 else None
     facts["states"] = entries("yydefact")
@@ -260,19 +267,21 @@ def fmt_int(n):
 def markdown(results):
     lines = []
     lines.append("| grammar | rules | tokens | nonterminals | states | YYLAST | "
-                 "instructions | time (median) | peak RSS |")
-    lines.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+                 "cells used | instructions | instructions/state | time (median) | peak RSS |")
+    lines.append("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for r in results:
         q = r["quarn"]
         if q.get("status") != 0:
-            lines.append("| %s | failed (status %s): %s |||||||| "
+            lines.append("| %s | failed (status %s): %s |||||||||| "
                          % (q["grammar"], q.get("status"), q.get("stderr", "").strip()[:80]))
             continue
-        lines.append("| %s | %s | %s | %s | %s | %s | %s | %.3f s | %.1f MB |" % (
+        per_state = (q["instructions"] // q["states"]) if q.get("instructions") and q.get("states") else None
+        fill = ("%.0f %%" % (100.0 * q["used_cells"] / (q["YYLAST"] + 1))) if q.get("used_cells") else "—"
+        lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %.3f s | %.1f MB |" % (
             q["grammar"], fmt_int(q.get("rules")), fmt_int(q.get("tokens")),
             fmt_int(q.get("nonterminals")), fmt_int(q.get("states")),
-            fmt_int(q.get("YYLAST")), fmt_int(q.get("instructions")),
-            q["seconds_median"], (q.get("peak_rss_kb") or 0) / 1024))
+            fmt_int(q.get("YYLAST")), fill, fmt_int(q.get("instructions")),
+            fmt_int(per_state), q["seconds_median"], (q.get("peak_rss_kb") or 0) / 1024))
     lines.append("")
     lines.append("Share of each stage (inclusive instructions, % of the whole run):")
     lines.append("")
@@ -284,6 +293,18 @@ def markdown(results):
         if not q.get("instructions"):
             continue
         cells = ["%.1f" % (100.0 * q["stages"][s] / q["instructions"]) for s in shown]
+        lines.append("| %s | %s |" % (q["grammar"], " | ".join(cells)))
+    lines.append("")
+    lines.append("Table packing inside write_parser (inclusive instructions, % of the whole run):")
+    lines.append("")
+    lines.append("| grammar | " + " | ".join(PACKING) + " |")
+    lines.append("|---|" + "---:|" * len(PACKING))
+    for r in results:
+        q = r["quarn"]
+        if not q.get("instructions"):
+            continue
+        cells = ["—" if q["packing"].get(s) is None else
+                 "%.1f" % (100.0 * q["packing"][s] / q["instructions"]) for s in PACKING]
         lines.append("| %s | %s |" % (q["grammar"], " | ".join(cells)))
     lines.append("")
     lines.append("Generated parser:")
