@@ -8,6 +8,7 @@
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
 #include "reader/grammar.h"
+#include "writer/layout.h"
 
 int total_shift_reduce;
 int total_reduce_reduce;
@@ -68,20 +69,28 @@ void count_conflicts(bool write_lines) {
   }
 }
 
-const char *lhs_name(int rule) { return symbol_names[rule_lhs[rule]].c_str(); }
+// Reduction lines are collected per state and written in one block.
+text_buffer reduction_text;
 
-void write_reduce_line(int token, int rule) {
-  std::fprintf(report_file, "    %-4s\treduce  %d  (%s)\n", symbol_names[token].c_str(), rule,
-               lhs_name(rule));
-}
-
-void write_bracketed_reduce_line(int token, int rule) {
-  std::fprintf(report_file, "    %-4s\t[reduce  %d  (%s)]\n", symbol_names[token].c_str(), rule,
-               lhs_name(rule));
+// "    %-4s\treduce  %d  (%s)\n", in brackets when `lost`.
+void write_reduce_line(int token, int rule, bool lost) {
+  const std::string &name = symbol_names[token];
+  reduction_text.text("    ");
+  reduction_text.text(name);
+  for (std::size_t width = name.size(); width < 4; ++width) reduction_text.character(' ');
+  reduction_text.text(lost ? "\t[reduce  " : "\treduce  ");
+  reduction_text.number(rule, 0);
+  reduction_text.text("  (");
+  reduction_text.text(symbol_names[rule_lhs[rule]]);
+  reduction_text.text(lost ? ")]\n" : ")\n");
 }
 
 void write_default_line(int rule) {
-  std::fprintf(report_file, "    $default\treduce  %d  (%s)\n", rule, lhs_name(rule));
+  reduction_text.text("    $default\treduce  ");
+  reduction_text.number(rule, 0);
+  reduction_text.text("  (");
+  reduction_text.text(symbol_names[rule_lhs[rule]]);
+  reduction_text.text(")\n");
 }
 
 // The row the parser reduces by default: the one that serves the most
@@ -118,14 +127,14 @@ void write_token_reductions(int token, bool taken, int first_row, int end_row,
       if (row == default_row)
         default_pending = true;
       else
-        write_reduce_line(token, rule);
+        write_reduce_line(token, rule, false);
       taken = true;
     } else {
       if (default_pending) {
-        write_reduce_line(token, lookahead_rule[default_row]);
+        write_reduce_line(token, lookahead_rule[default_row], false);
         default_pending = false;
       }
-      write_bracketed_reduce_line(token, rule);
+      write_reduce_line(token, rule, true);
     }
   }
 }
@@ -196,11 +205,12 @@ void write_reduction_lines(int state) {
       while (lost) {
         int token = word * W + __builtin_ctzll(lost);
         lost &= lost - 1;
-        write_bracketed_reduce_line(token, rule);
+        write_reduce_line(token, rule, true);
       }
     }
     write_default_line(rule);
-    std::fputc('\n', report_file);
+    reduction_text.character('\n');
+    reduction_text.flush(report_file);
     return;
   }
   if (end_row == first_row) return;
@@ -224,5 +234,6 @@ void write_reduction_lines(int state) {
   }
 
   if (default_row >= 0) write_default_line(lookahead_rule[default_row]);
-  std::fputc('\n', report_file);
+  reduction_text.character('\n');
+  reduction_text.flush(report_file);
 }

@@ -2,31 +2,50 @@
 // returns and, for every state, its kernel items and its actions.
 #include "report/state_report.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "driver/files.h"
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
 #include "reader/grammar.h"
+#include "writer/layout.h"
 
 namespace {
 
-const char *name_of(int symbol) { return symbol_names[symbol].c_str(); }
+// The report of a large grammar runs to megabytes: its text is collected
+// per state and written in one block, with no printf call per line.
+text_buffer out;
+
+// "    %-4s\t": the name padded to four characters.
+void put_action_name(int symbol) {
+  const std::string &name = symbol_names[symbol];
+  out.text("    ");
+  out.text(name);
+  for (std::size_t width = name.size(); width < 4; ++width) out.character(' ');
+  out.character('\t');
+}
+
+void write_token_type(int code, int token) {
+  out.text(" type ");
+  out.number(code, 0);
+  out.text(" is ");
+  out.text(symbol_names[token]);
+  out.character('\n');
+}
 
 void write_token_types() {
-  std::fputs("\n\ntoken types:\n", report_file);
-  std::fprintf(report_file, " type %d is %s\n", -1, name_of(0));
+  out.text("\n\ntoken types:\n");
+  write_token_type(-1, 0);
   if (user_token_numbers_used) {
     // Codes that translate to $illegal. belong to no token.
-    int last_code = std::min<int>(max_user_token, int(user_token_map.size()) - 1);
-    for (int code = 0; code <= last_code; ++code)
+    for (int code = 0; code <= max_user_token; ++code)
       if (user_token_map[code] != 2)
-        std::fprintf(report_file, " type %d is %s\n", code, name_of(user_token_map[code]));
+        write_token_type(code, user_token_map[code]);
   } else {
     for (int token = 1; token < token_count; ++token)
-      std::fprintf(report_file, " type %d is %s\n", token, name_of(token));
+      write_token_type(token, token);
   }
+  out.flush(report_file);
 }
 
 // Each item as "lhs  ->  before . after   (rule)"; nothing for a state
@@ -38,26 +57,30 @@ void write_kernel_items(int state) {
     int end = item;
     while (rule_items[end] > 0) ++end;
     int rule = -rule_items[end];
-    std::fprintf(report_file, "    %s  ->  ", name_of(rule_lhs[rule]));
+    out.text("    ");
+    out.text(symbol_names[rule_lhs[rule]]);
+    out.text("  ->  ");
     for (int position = rule_rhs_start[rule]; position < item; ++position) {
-      std::fputs(name_of(rule_items[position]), report_file);
-      std::fputc(' ', report_file);
+      out.text(symbol_names[rule_items[position]]);
+      out.character(' ');
     }
-    std::fputc('.', report_file);
+    out.character('.');
     for (int position = item; position < end; ++position) {
-      std::fputc(' ', report_file);
-      std::fputs(name_of(rule_items[position]), report_file);
+      out.character(' ');
+      out.text(symbol_names[rule_items[position]]);
     }
-    std::fprintf(report_file, "   (%d)\n", rule);
+    out.text("   (");
+    out.number(rule, 0);
+    out.text(")\n");
   }
-  std::fputc('\n', report_file);
+  out.character('\n');
 }
 
 void write_state_actions(int state) {
   const shift_list *shifts = state_shifts[state];
   const reduction_list *reductions = state_reductions[state];
   if (!shifts && !reductions) {
-    std::fputs("    NO ACTIONS\n", report_file);
+    out.text("    NO ACTIONS\n");
     return;
   }
 
@@ -70,24 +93,34 @@ void write_state_actions(int state) {
       if (target == 0) continue;
       int symbol = state_symbol[target];
       if (symbol >= token_count) break;
-      std::fprintf(report_file, "    %-4s\tshift  %d\n", name_of(symbol), target);
+      put_action_name(symbol);
+      out.text("shift  ");
+      out.number(target, 0);
+      out.character('\n');
     }
-    if (first_goto > 0) std::fputc('\n', report_file);
+    if (first_goto > 0) out.character('\n');
   }
 
   const std::vector<int16_t> &errors = error_actions[state];
   if (!errors.empty()) {
-    for (int16_t token : errors)
-      if (token != 0) std::fprintf(report_file, "    %-4s\terror (nonassociative)\n", name_of(token));
-    std::fputc('\n', report_file);
+    for (int16_t token : errors) {
+      if (token == 0) continue;
+      put_action_name(token);
+      out.text("error (nonassociative)\n");
+    }
+    out.character('\n');
   }
 
   if (reductions) {
     if (state_is_consistent[state]) {
       int rule = reductions->rules[0];
-      std::fprintf(report_file, "    $default\treduce  %d  (%s)\n\n", rule,
-                   name_of(rule_lhs[rule]));
+      out.text("    $default\treduce  ");
+      out.number(rule, 0);
+      out.text("  (");
+      out.text(symbol_names[rule_lhs[rule]]);
+      out.text(")\n\n");
     } else {
+      out.flush(report_file);
       write_reduction_lines(state);
     }
   }
@@ -96,16 +129,22 @@ void write_state_actions(int state) {
     for (std::size_t position = first_goto; position < shifts->targets.size(); ++position) {
       int target = shifts->targets[position];
       if (target == 0) continue;
-      std::fprintf(report_file, "    %-4s\tgoto  %d\n", name_of(state_symbol[target]), target);
+      put_action_name(state_symbol[target]);
+      out.text("goto  ");
+      out.number(target, 0);
+      out.character('\n');
     }
-    std::fputc('\n', report_file);
+    out.character('\n');
   }
 }
 
 void write_state_block(int state) {
-  std::fprintf(report_file, "\n\nstate %d\n\n", state);
+  out.text("\n\nstate ");
+  out.number(state, 0);
+  out.text("\n\n");
   write_kernel_items(state);
   write_state_actions(state);
+  out.flush(report_file);
 }
 
 }  // namespace

@@ -225,6 +225,29 @@ TEST(LR0StatesDeathTest, TooManyStates) {
               "^fatal error: limit of 32767 exceeded, too many states\n$");
 }
 
+// S: 'x' ... 'x' (n times): n + 1 states from construction, then three for
+// acceptance (state 0 has no goto on S).
+std::string chain(int n) {
+  std::string text = "S:";
+  for (int i = 0; i < n; ++i) text += " 'x'";
+  return text + ";";
+}
+
+TEST(LR0States, AcceptingStatesMayTakeTheLastStateNumbers) {
+  load_grammar(chain(32764));
+  run_automaton();
+  EXPECT_EQ(state_count, 32768);
+  EXPECT_EQ(accepting_state, 32767);
+}
+
+TEST(LR0StatesDeathTest, AcceptingStatesBeyondTheLastStateNumber) {
+  // 32766 states from construction: the accepting state would be 32769.
+  grammar_path = nullptr;
+  load_grammar(chain(32765));
+  EXPECT_EXIT(run_automaton(), testing::ExitedWithCode(1),
+              "^fatal error: limit of 32767 exceeded, too many states\n$");
+}
+
 TEST(LR0States, TwentyThousandStatesQuickly) {
   std::string text = "S:";
   for (int i = 0; i < 20000; ++i) text += " A";

@@ -76,7 +76,7 @@ struct one_state : hand_automaton {
              const std::vector<std::vector<int>> &rows) {
     n = nonterminal("n");
     for (int t : rule_tokens) rule(n, {t});
-    state_spec &s0 = state();
+    hand_state &s0 = state();
     s0.entry_symbol = 0;
     for (std::size_t k = 0; k < shifted.size(); ++k) s0.targets.push_back(int16_t(k + 1));
     for (std::size_t k = 0; k < rule_tokens.size(); ++k) s0.rules.push_back(int16_t(k + 1));

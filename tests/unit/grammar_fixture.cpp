@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "automaton/derivations.h"
@@ -48,10 +49,13 @@ void load_grammar(const std::string &text) {
   std::vector<std::string> words = split_words(text);
   std::vector<std::string> nonterminals, tokens = {"$", "error", "$illegal."};
   std::string start;
-  auto known = [](const std::vector<std::string> &list, const std::string &name) {
-    for (const std::string &n : list)
-      if (n == name) return true;
-    return false;
+  std::set<std::string> named(tokens.begin(), tokens.end());
+  auto known = [&named](const std::string &name) {
+    return named.count(name) != 0;
+  };
+  auto add = [&named](std::vector<std::string> &list, const std::string &name) {
+    list.push_back(name);
+    named.insert(name);
   };
 
   // Declarations come first; rules follow.
@@ -59,8 +63,8 @@ void load_grammar(const std::string &text) {
   while (w < words.size() && words[w][0] == '%') {
     std::string keyword = words[w++];
     while (w < words.size() && words[w][0] != '%' && (w + 1 >= words.size() || words[w + 1] != ":")) {
-      if (keyword == "%nterm" && !known(nonterminals, words[w])) nonterminals.push_back(words[w]);
-      if (keyword == "%token" && !known(tokens, words[w])) tokens.push_back(words[w]);
+      if (keyword == "%nterm" && !known(words[w])) add(nonterminals, words[w]);
+      if (keyword == "%token" && !known(words[w])) add(tokens, words[w]);
       if (keyword == "%start") start = words[w];
       ++w;
     }
@@ -75,7 +79,7 @@ void load_grammar(const std::string &text) {
     const std::string &word = words[w];
     if (w + 1 < words.size() && words[w + 1] == ":") {
       lhs = word;
-      if (!known(nonterminals, lhs)) nonterminals.push_back(lhs);
+      if (!known(lhs)) add(nonterminals, lhs);
       rules.push_back({lhs, {}});
       ++w;
     } else if (word == "|") {
@@ -89,7 +93,7 @@ void load_grammar(const std::string &text) {
   }
   for (const rule &r : rules)
     for (const std::string &s : r.rhs)
-      if (!known(nonterminals, s) && !known(tokens, s)) tokens.push_back(s);
+      if (!known(s)) add(tokens, s);
 
   numbers.clear();
   token_count = int(tokens.size());

@@ -19,12 +19,12 @@
 #include "reader/grammar.h"
 
 struct hand_automaton {
-  struct rule_spec {
+  struct hand_rule {
     int lhs;
     std::vector<int> rhs;
     int prec_token;  // -1: the last token decides
   };
-  struct state_spec {
+  struct hand_state {
     int entry_symbol = 0;
     std::vector<int16_t> kernel;
     std::vector<int16_t> targets;
@@ -35,8 +35,8 @@ struct hand_automaton {
   std::vector<std::string> names{"$", "error", "$illegal."};
   std::vector<int16_t> precedence{0, 0, 0}, associativity{0, 0, 0};
   std::vector<std::string> nonterminal_names;
-  std::vector<rule_spec> rules;
-  std::deque<state_spec> states;
+  std::vector<hand_rule> rules;
+  std::deque<hand_state> states;
 
   std::deque<state_core> cores;
   std::deque<shift_list> shifts;
@@ -63,7 +63,7 @@ struct hand_automaton {
     for (int r = 1; r < rule_number; ++r) index += int(rules[r - 1].rhs.size()) + 1;
     return index + dot;
   }
-  state_spec &state() {
+  hand_state &state() {
     states.emplace_back();
     return states.back();
   }
@@ -91,19 +91,19 @@ struct hand_automaton {
     rule_precedence.assign(rule_count + 1, 0);
     rule_associativity.assign(rule_count + 1, 0);
     for (int r = 1; r <= rule_count; ++r) {
-      const rule_spec &spec = rules[r - 1];
-      rule_lhs[r] = int16_t(spec.lhs);
+      const hand_rule &plan = rules[r - 1];
+      rule_lhs[r] = int16_t(plan.lhs);
       rule_rhs_start[r] = int16_t(rule_items.size());
-      for (int symbol : spec.rhs) {
+      for (int symbol : plan.rhs) {
         rule_items.push_back(int16_t(symbol));
         if (symbol < token_count) {
           rule_precedence[r] = symbol_precedence[symbol];
           rule_associativity[r] = symbol_associativity[symbol];
         }
       }
-      if (spec.prec_token >= 0) {
-        rule_precedence[r] = symbol_precedence[spec.prec_token];
-        rule_associativity[r] = symbol_associativity[spec.prec_token];
+      if (plan.prec_token >= 0) {
+        rule_precedence[r] = symbol_precedence[plan.prec_token];
+        rule_associativity[r] = symbol_associativity[plan.prec_token];
       }
       rule_items.push_back(int16_t(-r));
     }
@@ -124,42 +124,42 @@ struct hand_automaton {
     lookahead_index.assign(state_count + 1, 0);
     lookahead_rule.clear();
     for (int s = 0; s < state_count; ++s) {
-      const state_spec &spec = states[s];
-      cores.push_back({int16_t(s), int16_t(spec.entry_symbol), spec.kernel});
+      const hand_state &plan = states[s];
+      cores.push_back({int16_t(s), int16_t(plan.entry_symbol), plan.kernel});
       state_cores[s] = &cores.back();
-      state_symbol[s] = int16_t(spec.entry_symbol);
+      state_symbol[s] = int16_t(plan.entry_symbol);
     }
     int rows = 0;
     for (int s = 0; s < state_count; ++s) {
-      const state_spec &spec = states[s];
-      if (!spec.targets.empty()) {
-        shifts.push_back({int16_t(s), spec.targets});
+      const hand_state &plan = states[s];
+      if (!plan.targets.empty()) {
+        shifts.push_back({int16_t(s), plan.targets});
         state_shifts[s] = &shifts.back();
       }
-      if (!spec.rules.empty()) {
-        reductions.push_back({int16_t(s), spec.rules});
+      if (!plan.rules.empty()) {
+        reductions.push_back({int16_t(s), plan.rules});
         state_reductions[s] = &reductions.back();
       }
       // A state needs lookaheads when it has several reductions, or one
       // beside a shift on a token, or when it shifts the error token.
-      bool shifts_token = !spec.targets.empty() && state_symbol[spec.targets[0]] < token_count;
+      bool shifts_token = !plan.targets.empty() && state_symbol[plan.targets[0]] < token_count;
       bool shifts_error = false;
-      for (int16_t target : spec.targets)
+      for (int16_t target : plan.targets)
         if (state_symbol[target] == error_symbol_number) shifts_error = true;
-      bool gets_rows = !spec.rules.empty() && (spec.rules.size() > 1 || shifts_token);
+      bool gets_rows = !plan.rules.empty() && (plan.rules.size() > 1 || shifts_token);
       lookahead_index[s] = int16_t(rows);
       if (gets_rows) {
-        rows += int(spec.rules.size());
-        for (int16_t r : spec.rules) lookahead_rule.push_back(r);
+        rows += int(plan.rules.size());
+        for (int16_t r : plan.rules) lookahead_rule.push_back(r);
       }
       state_is_consistent[s] = !gets_rows && !shifts_error;
     }
     lookahead_index[state_count] = int16_t(rows);
     lookahead_sets = bit_matrix(rows, token_count);
     for (int s = 0; s < state_count; ++s) {
-      const state_spec &spec = states[s];
-      for (std::size_t k = 0; k < spec.lookaheads.size(); ++k)
-        for (int token : spec.lookaheads[k])
+      const hand_state &plan = states[s];
+      for (std::size_t k = 0; k < plan.lookaheads.size(); ++k)
+        for (int token : plan.lookaheads[k])
           set_member(lookahead_sets.row(lookahead_index[s] + int(k)), token);
     }
 

@@ -147,4 +147,17 @@ TEST(LookaheadsDeathTest, TooManyGotos) {
               "^fatal error: limit of 32767 exceeded, too many gotos\n$");
 }
 
+TEST(LookaheadsDeathTest, TooManyLookaheadRows) {
+  // Each of the four states after 'a', 'b', 'c', 'd' reduces all 10000
+  // empty rules X<i>: 40000 rows do not fit 16-bit row numbers.
+  std::string text = "S: 'a' U | 'b' U | 'c' U | 'd' U; U:";
+  for (int i = 0; i < 10000; ++i) text += std::string(i ? " |" : "") + " X" + std::to_string(i);
+  text += ";";
+  for (int i = 0; i < 10000; ++i) text += " X" + std::to_string(i) + ": ;";
+  grammar_path = nullptr;
+  load_grammar(text);
+  EXPECT_EXIT(run_lookaheads(), testing::ExitedWithCode(1),
+              "^fatal error: limit of 32767 exceeded, too many lookaheads\n$");
+}
+
 }  // namespace

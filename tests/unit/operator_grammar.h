@@ -35,24 +35,24 @@ struct operator_grammar : hand_automaton {
   }
   void build() {
     std::vector<int> follow_e{0, plus, power, less};
-    state_spec &s0 = state();
+    hand_state &s0 = state();
     s0.targets = {1, 2};
-    state_spec &s1 = state();
+    hand_state &s1 = state();
     s1.entry_symbol = x;
     s1.kernel = {int16_t(item(4, 1))};
     s1.rules = {4};
-    state_spec &s2 = state();
+    hand_state &s2 = state();
     s2.entry_symbol = e;
     s2.kernel = {int16_t(item(1, 1)), int16_t(item(2, 1)), int16_t(item(3, 1))};
     s2.targets = {9, 3, 4, 5};
     for (int r = 1; r <= 3; ++r) {
-      state_spec &s = state();
+      hand_state &s = state();
       s.entry_symbol = r == 1 ? plus : r == 2 ? power : less;
       s.kernel = {int16_t(item(r, 2))};
       s.targets = {1, int16_t(5 + r)};
     }
     for (int r = 1; r <= 3; ++r) {
-      state_spec &s = state();
+      hand_state &s = state();
       s.entry_symbol = e;
       s.kernel = {int16_t(item(1, 1)), int16_t(item(2, 1)), int16_t(item(3, 1))};
       s.kernel.push_back(int16_t(item(r, 3)));
@@ -61,7 +61,7 @@ struct operator_grammar : hand_automaton {
       s.rules = {int16_t(r)};
       s.lookaheads = {follow_e};
     }
-    state_spec &s9 = state();
+    hand_state &s9 = state();
     s9.targets = {10};
     state();
     load();
