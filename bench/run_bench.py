@@ -363,7 +363,10 @@ def main():
         with open(args.json, "w") as f:
             json.dump(results, f, indent=1)
     sys.stdout.write(markdown(results))
+    failed = [r for r in results
+              if r["quarn"].get("status") != 0 or "error" in r.get("parser", {})]
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
