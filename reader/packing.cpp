@@ -72,8 +72,7 @@ void number_symbols() {
       for (int i = token_count; i < symbol_count; ++i)
         if (symbol_names[i][0] != '@')
           std::fprintf(defines_file, "#define\tNT%s\t%d\n", symbol_names[i].c_str(), i);
-    std::fclose(defines_file);
-    defines_file = nullptr;
+    close_output(defines_file);
   }
 }
 

@@ -63,7 +63,7 @@ def parse_blocks(path):
     blocks = []
     current = None
     section = None
-    with open(path) as f:
+    with open(path, encoding="latin-1") as f:
         for line in f:
             if line.startswith("=== "):
                 current = {"name": line[4:].strip(), "sections": {}}
@@ -105,8 +105,10 @@ def load(runs_path):
 
 
 def run(cmd, cwd, stdin="", env=None, timeout=60):
+    # Latin-1 keeps every byte as one character, so bytes above 127 in
+    # inputs and outputs compare exactly.
     return subprocess.run(cmd, cwd=cwd, input=stdin, capture_output=True,
-                          text=True, env=env, timeout=timeout)
+                          encoding="latin-1", env=env, timeout=timeout)
 
 
 def quarn_env(skeletons):
@@ -141,7 +143,7 @@ def generate(quarn, skeletons, spec, workdir, grammar_text=None, options=None):
 
 
 def check_text(spec, parser_path):
-    with open(parser_path) as f:
+    with open(parser_path, encoding="latin-1") as f:
         text = f.read()
     for line in spec["lacks"]:
         if line and line in text:
@@ -199,7 +201,7 @@ def command_table(quarn, skeletons, spec, workdir):
     # The same grammar gives the same file, in any directory.
     again = os.path.join(workdir, "again")
     os.mkdir(again)
-    with open(parser) as f, open(generate(quarn, skeletons, spec, again)) as g:
+    with open(parser, "rb") as f, open(generate(quarn, skeletons, spec, again), "rb") as g:
         if f.read() != g.read():
             raise Failure("a second run wrote a different parser file")
     count = 0

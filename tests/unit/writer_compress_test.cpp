@@ -66,6 +66,13 @@ class ActionRows : public ::testing::Test {
     error_actions[5] = {3};
     action_buffer.assign(token_count, 0);
   }
+
+  // The records above die with the fixture: leave no pointer to them.
+  void TearDown() override {
+    state_shifts.clear();
+    state_reductions.clear();
+    error_actions.clear();
+  }
 };
 
 TEST_F(ActionRows, DefaultsAndExplicitEntries) {

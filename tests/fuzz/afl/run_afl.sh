@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Coverage-guided fuzzing of quarn with AFL++ (Debian package afl++).
+#
+#   tests/fuzz/afl/run_afl.sh [SECONDS] [INSTANCES]
+#
+# Builds an instrumented quarn with AddressSanitizer and UBSan in
+# build-afl/ (QUARN_AFL_ASAN=0 for a plain, faster build), starts the seed
+# grammars of tests/fuzz/seeds with the dictionary beside this script, and
+# runs INSTANCES fuzzers (default 1: one main, the rest secondaries) for
+# SECONDS (default 3600). Findings land in build-afl/afl/out/*/crashes and
+# */hangs; replay them through the suite's checks with
+#
+#   tests/fuzz/fuzz_grammars.py --quarn build-asan/bin/quarn \
+#       --replay build-afl/afl/out/main/crashes
+#
+# and commit a minimised case (afl-tmin) under tests/fuzz/regressions/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+seconds=${1:-3600}
+instances=${2:-1}
+build=$root/build-afl
+work=$build/afl
+
+export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+sanitize=OFF
+if [ "${QUARN_AFL_ASAN:-1}" = 1 ]; then sanitize=ON; fi
+CC=afl-clang-fast CXX=afl-clang-fast++ cmake -S "$root" -B "$build" \
+  -DQUARN_TESTS=OFF -DQUARN_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"${QUARN_JOBS:-4}" --target quarn >/dev/null
+
+mkdir -p "$work/in" "$work/out"
+cp "$here/../seeds/"*.y "$work/in/"
+export QUARN_SIMPLE=$root/skeletons/SIMPLE.PRS QUARN_HAIRY=$root/skeletons/HAIRY.PRS
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=0
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1
+
+pids=()
+for index in $(seq 1 "$instances"); do
+  # Each fuzzer runs quarn in a directory of its own: the run writes its
+  # outputs (-o out.c) and temporaries there.
+  if [ "$index" = 1 ]; then role=(-M main); name=main; else role=(-S "s$index"); name=s$index; fi
+  mkdir -p "$work/cwd-$name"
+  (cd "$work/cwd-$name" &&
+    afl-fuzz "${role[@]}" -i "$work/in" -o "$work/out" -x "$here/quarn.dict" \
+      -m none -t 3000 -V "$seconds" -- "$build/bin/quarn" -dvt -o out.c @@ \
+      >"$work/afl-$name.log" 2>&1) &
+  pids+=($!)
+done
+
+# A failed run keeps its parser temporary; clear the old ones while the
+# fuzzers work so that the directories stay small.
+while kill -0 "${pids[0]}" 2>/dev/null; do
+  sleep 20
+  find "$work"/cwd-* -maxdepth 1 -name 'ta??????' -mmin +1 -delete 2>/dev/null || true
+done
+wait "${pids[@]}" || true
+for stats in "$work"/out/*/fuzzer_stats; do
+  echo "== $stats"
+  grep -E '^(execs_done|corpus_count|saved_crashes|saved_hangs|stability|bitmap_cvg)' "$stats"
+done
