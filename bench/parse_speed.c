@@ -12,7 +12,7 @@
 
    Prints the tokens parsed, the sentences, the seconds, tokens per second
    and the number of malloc/realloc/calloc calls made while parsing (the
-   program is linked with --wrap for these, see run_bench.py). */
+   program is linked with --wrap for these, see below). */
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,8 +39,9 @@ void yyerror(const char *message) {
           (long)(next_token - stream));
 }
 
-/* Allocation counters: the build links with -Wl,--wrap=malloc and so on;
-   without that these wrappers are simply never called. */
+/* Allocation counters: link with
+   -Wl,--wrap=malloc,--wrap=realloc,--wrap=calloc, which sends the parser's
+   calls of these here. */
 static long allocations;
 static int counting;
 void *__real_malloc(size_t);
