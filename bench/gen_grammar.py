@@ -363,7 +363,6 @@ def generate(profile, target_rules, seed):
         template = rng.choice(favoured)
         g.values_only = profile in VALUE_PROFILES
         result = add_kind(g, k, template)
-        g.values_only = False
         where, alternatives = result[0], result[1]
         if commands and template not in ("cond", "loop", "foreach"):
             # A command language: the form starts a unit of its own, and
@@ -372,6 +371,7 @@ def generate(profile, target_rules, seed):
         if len(result) > 2:
             extra_else += [t for t in result[2] if t != "ELSE"]
         g.add(where, *alternatives)
+        g.values_only = False
         k += 1
     return g, levels, extra_else, k
 

@@ -37,23 +37,23 @@ unit_list	: unit { $$ = $1; }
 	;
 unit	: stmt { $$ = $1; }
 	| func_def { $$ = $1; }
-	| PESNIX expr_list ';'
+	| PESNIX value_list ';'
 	| FENFENNIX k1_sel F_ORNKEX k1_refs k1_opt_where ';' { bench_sum += $6; }
 	| DRIGAMKA ID k2_opts ';' { bench_sum += $3; }
 	| NODQUIKEX ID '{' k3_items k3_opt_comma '}'
 	| UMBVARETH ID '(' k4_opt_params ')' opt_ret k4_body
 	| NODBEL ID k5_opt_params k5_opt_base '{' k5_members '}' { bench_sum += $6; }
 	| FILMIIST ID k6_opt_params k6_opt_base '{' k6_members '}'
-	| MERBELKA '(' expr ')' '{' k7_arms '}' { bench_sum += $7; }
+	| MERBELKA '(' value ')' '{' k7_arms '}' { bench_sum += $7; }
 	| TUROPH ID k8_opts ';' { $$ = ($1 | $4) & 0xffff; }
-	| GAMNIX '(' expr ')' '{' k9_arms '}' { bench_sum += $7; }
+	| GAMNIX '(' value ')' '{' k9_arms '}' { bench_sum += $7; }
 	| NIXGORDRI ID k10_opt_params k10_opt_base '{' k10_members '}' { $$ = ($1 ^ $7) & 0xffff; }
 	| GAMUMB ID k11_opt_params k11_opt_base '{' k11_members '}'
 	| ROOPH ID k12_opts ';' { bench_sum += $3; }
 	| GAMTES k13_sel F_SOLRASIST k13_refs k13_opt_where k13_opt_group ';' {}
-	| ETHWYN expr ';'
-	| KULRAS opt_expr ';' { $$ = ($1 + $3) & 0xffff; }
-	| FENFIL k16_targets '=' expr_list ';'
+	| ETHWYN value ';'
+	| KULRAS opt_value ';' { $$ = ($1 + $3) & 0xffff; }
+	| FENFIL k16_targets '=' value_list ';'
 	| HALRAS k17_sel FROM k17_refs k17_opt_where k17_opt_group k17_opt_order ';' { $$ = ($1 | $8) & 0xffff; }
 	| HALVARZAD ID '{' k18_items k18_opt_comma '}'
 	| ORNDRIETH ID k19_opt_params k19_opt_base '{' k19_members '}'
@@ -63,20 +63,20 @@ unit	: stmt { $$ = $1; }
 	| NIXLUN ID '(' k23_opt_params ')' opt_ret k23_body {}
 	| LORDUNQUI block k24_handlers k24_opt_final
 	| PRADRI ID k25_opt_params k25_opt_base '{' k25_members '}' { $$ = ($1 & $7) & 0xffff; }
-	| PRAORNMAB expr ';'
+	| PRAORNMAB value ';'
 	| RASMAB ID '{' k27_items k27_opt_comma '}' {}
 	| HESMIFIL ID '{' k28_items k28_opt_comma '}' { bench_sum += $3; }
-	| HALYOLJOR '(' expr ')' '{' k29_arms '}'
+	| HALYOLJOR '(' value ')' '{' k29_arms '}'
 	| CORJORLOR block k30_handlers k30_opt_final {}
 	| JUNVEX block k31_handlers k31_opt_final { $$ = ($1 ^ $4) & 0xffff; }
-	| LORVAR '(' expr ')' '{' k32_arms '}'
-	| OPHGAM '(' expr ')' '{' k33_arms '}' { bench_sum += $4; }
-	| NIXFENJUN opt_expr ';' {}
+	| LORVAR '(' value ')' '{' k32_arms '}'
+	| OPHGAM '(' value ')' '{' k33_arms '}' { bench_sum += $4; }
+	| NIXFENJUN opt_value ';' {}
 	| WYNPRA ';' {}
 	| YOLBEL ID k36_opts ';' { bench_sum += $1; }
 	| PESBEL k37_sel F_ISTPOLFIL k37_refs k37_opt_where k37_opt_group k37_opt_order ';'
-	| TURYOL k38_targets '=' expr_list ';'
-	| MERUMBKEX '(' expr ')' '{' k39_arms '}'
+	| TURYOL k38_targets '=' value_list ';'
+	| MERUMBKEX '(' value ')' '{' k39_arms '}'
 	;
 stmt	: IF '(' expr ')' stmt %prec LOWER_THAN_ELSE
 	| IF '(' expr ')' stmt ELSE stmt
