@@ -149,58 +149,16 @@ struct text_copier {
     putc_unlocked('{', out);
   }
 
-  // The body of an action, up to its closing brace (not written).
-  void copy_action_body() {
-    int depth = 1;
-    int c = read_char();
-    for (;;) {
-      switch (c) {
-        case '\n':
-          putc_unlocked(c, out);
-          ++current_line;
-          break;
-        case '{':
-          putc_unlocked(c, out);
-          ++depth;
-          break;
-        case '}':
-          if (--depth == 0) return;
-          putc_unlocked(c, out);
-          break;
-        case '"':
-        case '\'':
-          copy_string(c);
-          break;
-        case '/':
-          putc_unlocked(c, out);
-          c = read_char();
-          if (c != '*') continue;
-          putc_unlocked(c, out);
-          copy_comment(out, nullptr, "unterminated comment");
-          break;
-        case '$':
-          c = copy_value_reference();
-          continue;
-        case '@':
-          c = copy_location_reference();
-          continue;
-        case EOF:
-          end_of_file();
-        default:
-          putc_unlocked(c, out);
-      }
-      c = read_char();
-    }
-  }
-
-  // The body of a guard: up to a ';' until a '}' has been copied, then up
-  // to the brace that brings the depth back to 0.
-  void copy_guard_body() {
-    int depth = 0;
+  // The body of an action, up to its closing brace (not written), or of a
+  // guard: up to a ';' until a '}' has been copied, then up to the brace
+  // that brings the depth back to 0.
+  void copy_body() {
+    const bool guard = kind == copier::guard;
+    int depth = guard ? 0 : 1;
     bool brace_closed = false;
     int c = read_char();
     for (;;) {
-      if (!brace_closed && c == ';') return;
+      if (guard && !brace_closed && c == ';') return;
       switch (c) {
         case '\n':
           putc_unlocked(c, out);
@@ -211,6 +169,11 @@ struct text_copier {
           ++depth;
           break;
         case '}':
+          if (!guard) {
+            if (--depth == 0) return;
+            putc_unlocked(c, out);
+            break;
+          }
           putc_unlocked(c, out);
           brace_closed = true;
           if (depth == 0) fatal_error("unmatched right brace ('}')");
@@ -284,14 +247,14 @@ void end_action_texts() {
 void copy_action_text(rule_node *head, int stack_offset) {
   text_copier copy{copier::action, action_file, head, semantic_parser ? 0 : stack_offset};
   copy.write_case_head();
-  copy.copy_action_body();
+  copy.copy_body();
   std::fputs(closing_text, action_file);
 }
 
 void copy_guard_text(rule_node *head, int stack_offset) {
   text_copier copy{copier::guard, guard_file, head, semantic_parser ? 0 : stack_offset};
   copy.write_case_head();
-  copy.copy_guard_body();
+  copy.copy_body();
   int c = skip_blanks_and_comments();
   std::fputs(closing_text, guard_file);
   if (c == '{') {

@@ -50,6 +50,8 @@ void copy_skeleton() {
       continue;
     }
     std::fputs(marker + 1, parser_file);
+    // rewind forgets a failed write to the temporary: check it first.
+    check_output(action_file);
     std::rewind(action_file);
     copy_stream(action_file);
   }

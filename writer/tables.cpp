@@ -23,6 +23,8 @@ void release(std::vector<T> &table) {
 // The attribute text (user's C text, value and location types, macros),
 // byte for byte.
 void copy_attribute_text() {
+  // rewind forgets a failed write to the temporary: check it first.
+  check_output(attribute_file);
   std::rewind(attribute_file);
   char block[4608];
   std::size_t got;

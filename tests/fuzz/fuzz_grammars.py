@@ -22,7 +22,9 @@ Each case runs quarn in a fresh directory with a time bound and is checked:
     temporary (ta??????), no action or attribute temporary and no parser
     under its final name;
   - for a sample of the status-0 runs of generated grammars, the parser
-    (and the header, with -d) compiles with the C compiler.
+    (and the header, with -d) compiles with the C compiler and, built with
+    the sanitizers and a lexer of random token codes, parses three token
+    streams without a fault.
 
 usage: fuzz_grammars.py --quarn PATH [--cases N] [--seed S] [--jobs J]
                         [--timeout SECONDS] [--cc CC] [--compile-every K]
@@ -62,6 +64,9 @@ SANITIZER_MARKS = (
 )
 TEMP_NAME = re.compile(r"(ta|ac|at)[A-Za-z0-9]{6}\Z")
 GRAMMAR_NAME = "g.y"
+FAILURE_LINE = re.compile(rb'"g\.y", line \d+: .|fatal error: .|quarn file open: .|quarn: .'
+                          rb"|symbol .* used, not defined as token, and no rules for it\Z")
+STDOUT_LINE = re.compile(rb"CONFLICT:resolve_sr_conflict request \d+ bytes\Z")
 
 # ---------------------------------------------------------------------------
 # Names a run may produce
@@ -112,7 +117,7 @@ class Command:
         return " ".join(["quarn"] + self.argv())
 
 
-def directory_problems(names, status, command, semantic):
+def directory_problems(names, status, command, semantic, semantic_certain=False):
     """What is wrong with the files a run left (names relative to the
     run's directory, the grammar excluded)."""
     problems = []
@@ -143,7 +148,8 @@ def directory_problems(names, status, command, semantic):
         for name in sorted(temps):
             problems.append("status 0 left the temporary %s" % name)
         for name in optional:
-            if name.endswith((".h", ".out")) and name not in names:
+            required = name.endswith((".h", ".out")) or semantic_certain
+            if required and name not in names:
                 problems.append("status 0 but no %s" % name)
     elif status in (1, 2):
         if parser in names:
@@ -431,6 +437,7 @@ def generate_grammar(rng):
         out.append("%%expect %d\n" % rng.randint(0, 5))
     out.append("%%\n")
     symbols = tokens + literals + nonterminals + (["error"] if rng.random() < 0.3 else [])
+    structure = []      # (left side, right-hand-side symbols) without actions
     for lhs in nonterminals:
         alternatives = []
         for _ in range(rng.randint(1, 4)):
@@ -442,16 +449,46 @@ def generate_grammar(rng):
             if rng.random() < 0.15 and precedence_symbols:
                 rhs.append("%prec " + rng.choice(precedence_symbols))
             if semantic and rng.random() < 0.3:
-                rhs.append("%guard $1 > 0;" if rng.random() < 0.5 else "%guard { acc = 1; }")
+                # A guard is one statement, ended by its ';'.
+                rhs.append("%guard acc++;" if rng.random() < 0.5 else "%guard yyerror = acc > 9;")
             if rng.random() < 0.6:
                 length = sum(1 for s in rhs if not s.startswith(("{", "%")))
                 rhs.append(action(rng, len(rhs) and length, union, locations, semantic, tags,
                                   final=True))
             alternatives.append(" ".join(rhs))
+            structure.append((lhs, [x for x in rhs if not x.startswith(("{", "%"))]))
         out.append("%s : %s\n    ;\n" % (lhs, "\n    | ".join(alternatives)))
     if rng.random() < 0.5:
         out.append("%%\n/* trailing text */\nlong trailing_value(void) { return acc; }\n")
-    return "".join(out).encode("latin-1"), semantic
+    return "".join(out).encode("latin-1"), semantic, derives_itself(structure, nonterminals)
+
+
+def derives_itself(structure, nonterminals):
+    """Whether some nonterminal derives itself (A =>+ A).  A parser of such
+    a grammar may reduce around that cycle for ever, as the tables say."""
+    nullable = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in structure:
+            if lhs not in nullable and all(x in nullable for x in rhs):
+                nullable.add(lhs)
+                changed = True
+    edges = {n: set() for n in nonterminals}
+    for lhs, rhs in structure:
+        for i, x in enumerate(rhs):
+            if x in edges and all(y in nullable for j, y in enumerate(rhs) if j != i):
+                edges[lhs].add(x)
+    for start in nonterminals:
+        seen, stack = set(), list(edges[start])
+        while stack:
+            node = stack.pop()
+            if node == start:
+                return True
+            if node not in seen:
+                seen.add(node)
+                stack.extend(edges[node])
+    return False
 
 
 def action(rng, position, union, locations, semantic, tags, final=False):
@@ -517,13 +554,17 @@ def edit_generated(rng, text):
 
 
 class Case:
-    def __init__(self, number, family, data, command, detail, semantic_hint=False, compile_check=False):
+    def __init__(self, number, family, data, command, detail, semantic_hint=False,
+                 compile_check=False, semantic_certain=False):
         self.number = number
         self.family = family
         self.data = data
         self.command = command
         self.detail = detail
         self.semantic = semantic_hint or b"%semantic_parser" in data
+        self.semantic_certain = semantic_certain     # the grammar surely switches
+        self.trailing = None        # the text after the second %%, when known
+        self.runnable = False       # its parser must end on every input
         self.compile_check = compile_check
 
 
@@ -552,13 +593,20 @@ def make_case(seed, number, seeds, compile_every):
         name, data = rng.choice(seeds)
         mutated, applied = mutate(rng, data, [d for _, d in seeds])
         return Case(number, "mutant", mutated, command, "%s + %s" % (name, ", ".join(applied)))
-    data, semantic = generate_grammar(rng)
+    data, semantic, cyclic = generate_grammar(rng)
     detail = "generated"
-    if rng.random() < 0.5:
+    edited = rng.random() < 0.5
+    if edited:
         data = edit_generated(rng, data)
         detail += " + edits"
     check = compile_every > 0 and rng.randrange(compile_every) == 0 and command.raw is None
-    return Case(number, "generated", data, command, detail, semantic, compile_check=check)
+    case = Case(number, "generated", data, command, detail, semantic, compile_check=check,
+                semantic_certain=semantic and not edited)
+    if not edited:
+        marks = data.split(b"%%")
+        case.trailing = marks[2] if len(marks) > 2 else b""
+        case.runnable = not cyclic
+    return case
 
 
 # ---------------------------------------------------------------------------
@@ -573,6 +621,7 @@ def message_class(stderr, status):
     line = lines[0] if lines else ""
     line = re.sub(r"[\x00-\x1f\x7f-\xff]", "?", line)
     line = re.sub(r'^"[^"]*", line \d+: ', "", line)
+    line = re.sub(r"[A-Za-z0-9_.]{40,}", "NAME", line)
     line = re.sub(r"symbol \S+ used", "symbol X used", line)
     line = re.sub(r"'[^']*'", "'?'", line)
     line = re.sub(r"(redefined|redeclaration for|which is a token|assigned number|is a token) .*",
@@ -616,6 +665,75 @@ def compile_problems(directory, case, cc, timeout):
     return problems
 
 
+# The lexer in the form the skeletons declare it: with %pure_parser
+# (YYIMPURE) it takes the value and, with locations or in the semantic
+# skeleton, the location.
+RUN_DRIVER = r"""
+static const long streams[3][40] = { %s };
+static unsigned next;
+static int stream;
+static int code(void) { return next < 40 ? (int) streams[stream][next++] : 0; }
+#ifdef YYIMPURE
+#if defined YYLSP_NEEDED || defined YYSEMANTIC_RUN
+int yylex(YYSTYPE *value, YYLTYPE *location) { (void) value; (void) location; return code(); }
+#else
+int yylex(YYSTYPE *value) { (void) value; return code(); }
+#endif
+#else
+int yylex(void) { return code(); }
+#endif
+#ifndef YYSEMANTIC_RUN
+void yyerror(const char *message) { (void) message; }
+#endif
+int main(int argc, char **argv) {
+  stream = argc > 1 ? argv[1][0] - '0' : 0;
+  yyparse();
+  return 0;
+}
+"""
+
+
+def token_codes(parser):
+    return [int(v) for v in re.findall(rb"#define\t[A-Za-z_][A-Za-z0-9_]*\t(\d+)\n", parser)]
+
+
+def run_problems(directory, case, cc, timeout, rng):
+    """Links the parser with a lexer that returns token codes of the
+    grammar mixed with codes of no token, builds it with the sanitizers
+    and runs it on three such streams: it must end normally."""
+    parser_name = case.command.parser_name()
+    with open(os.path.join(directory, parser_name), "rb") as handle:
+        codes = token_codes(handle.read()) or [3]
+    junk = [0, 1, 2, -1, -70000, 255, 256, 257, 65536, 2147483647]
+    streams = []
+    for _ in range(3):
+        stream = [rng.choice(codes) if rng.random() < 0.85 else rng.choice(junk) for _ in range(39)]
+        streams.append("{%s}" % ", ".join(str(c) for c in stream + [0]))
+    with open(os.path.join(directory, "run.c"), "w") as handle:
+        if case.semantic:
+            # The guards' yyerror is a flag, set by the guard file.
+            handle.write("#define YYSEMANTIC_RUN 1\n")
+        handle.write('#include "%s"\n' % parser_name)
+        handle.write(RUN_DRIVER % ", ".join(streams))
+    flags = ["-w", "-g", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"]
+    sources = ["run.c"] + (["-x", "c", case.command.base() + ".grd"] if case.semantic else [])
+    built = subprocess.run([cc] + flags + ["-o", "run"] + sources, cwd=directory,
+                           capture_output=True, timeout=max(timeout, 120))
+    if built.returncode != 0:
+        return ["the parser does not build into a program:\n" + built.stderr.decode("latin-1")[:2000]]
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", UBSAN_OPTIONS="halt_on_error=1")
+    for index in range(3):
+        try:
+            ran = subprocess.run(["./run", str(index)], cwd=directory, capture_output=True,
+                                 timeout=timeout, env=env)
+        except subprocess.TimeoutExpired:
+            return ["the parser does not end on token stream %s" % streams[index]]
+        if ran.returncode != 0 or any(m in ran.stderr for m in SANITIZER_MARKS):
+            return ["the parser fails on token stream %s (status %d):\n%s"
+                    % (streams[index], ran.returncode, ran.stderr.decode("latin-1")[:2000])]
+    return []
+
+
 def run_case(case, quarn, timeout, cc, env):
     directory = tempfile.mkdtemp(prefix="quarn-fuzz-")
     try:
@@ -637,10 +755,32 @@ def run_case(case, quarn, timeout, cc, env):
             problems.append("sanitizer report")
         if b"internal error" in stderr:
             problems.append("internal error")
+        # A failed run says why, in one of the forms of the diagnostics.
+        if status in (1, 2) and not any(FAILURE_LINE.match(l) for l in stderr.splitlines()):
+            problems.append("status %d without a diagnostic" % status)
+        # The standard output carries only the allocation lines of conflict
+        # resolution.
+        for line in run.stdout.splitlines():
+            if not STDOUT_LINE.match(line):
+                problems.append("unexpected standard output %r" % line[:100])
+                break
         names = [n for n in os.listdir(directory) if n != GRAMMAR_NAME]
-        problems += directory_problems(names, status, case.command, case.semantic)
+        problems += directory_problems(names, status, case.command, case.semantic,
+                                       case.semantic_certain)
+        if status == 0 and case.trailing is not None and case.command.raw is None and not problems:
+            # The parser ends with the grammar's trailing text, or with the
+            # line directive that stands before it.
+            with open(os.path.join(directory, case.command.parser_name()), "rb") as handle:
+                parser = handle.read()
+            if not parser.endswith(case.trailing) or (
+                    not case.trailing and "l" not in case.command.flags
+                    and not re.search(rb'#line \d+ "g\.y"\n\Z', parser)):
+                problems.append("the parser does not end with the grammar's trailing text")
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
+            if not problems and case.runnable:
+                rng = random.Random("run:%d" % case.number)
+                problems += run_problems(directory, case, cc, timeout, rng)
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
         return outcome, problems, stderr
     finally:

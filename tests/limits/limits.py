@@ -296,10 +296,19 @@ def case_table_past(q):
     run.expect_failed_files()
 
 
+def case_states_chain_at_bound(q):
+    # Construction makes states 0..32764 and the three accepting states
+    # take 32765..32767: the states fit, the table (a cell per state) does
+    # not.
+    run = q.run(chain(LIMIT - 3))
+    run.expect(1, '"g.y", line 4: maximum table size (32700) exceeded\n')
+    run.expect_failed_files()
+
+
 def case_states_chain_past(q):
-    # Construction makes states 0..32766; the accepting states would be
-    # numbered past 32767.
-    run = q.run(chain(LIMIT - 1))
+    # Construction makes states 0..32765; the last accepting state would
+    # be numbered 32768.
+    run = q.run(chain(LIMIT - 2))
     run.expect(1, '"g.y", line 4: limit of 32767 exceeded, too many states\n')
     run.expect_failed_files()
 
@@ -462,6 +471,7 @@ CASES = {
     "items_at_bound": case_items_at_bound,
     "items_past": case_items_past,
     "table_at_bound": case_table_at_bound,
+    "states_chain_at_bound": case_states_chain_at_bound,
     "states_chain_past": case_states_chain_past,
     "states_past": case_states_past,
     "gotos_at_bound": case_gotos_at_bound,

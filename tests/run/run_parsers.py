@@ -118,22 +118,22 @@ def quarn_env(skeletons):
     return env
 
 
-def generate(quarn, skeletons, spec, workdir, grammar_text=None, options=None):
-    name = os.path.basename(spec["grammar"])
+def generate(quarn, skeletons, entry, workdir, grammar_text=None, options=None):
+    name = os.path.basename(entry["grammar"])
     target = os.path.join(workdir, name)
     if grammar_text is None:
-        shutil.copy(spec["grammar"], target)
+        shutil.copy(entry["grammar"], target)
     else:
         with open(target, "w") as f:
             f.write(grammar_text)
-    opts = spec["options"] if options is None else options
+    opts = entry["options"] if options is None else options
     result = run([quarn] + opts + [name], workdir, env=quarn_env(skeletons))
     if result.returncode != 0:
         raise Failure("quarn %s %s: status %d\n%s" % (" ".join(opts), name,
                       result.returncode, result.stderr))
     # quarn's base name: up to the first '.', at most 8 characters.
     base = name.split(".")[0][:8]
-    output = spec["output"] or base + ".c"
+    output = entry["output"] or base + ".c"
     if grammar_text is not None:
         output = base + ".c"
     path = os.path.join(workdir, output)
@@ -142,33 +142,33 @@ def generate(quarn, skeletons, spec, workdir, grammar_text=None, options=None):
     return path
 
 
-def check_text(spec, parser_path):
+def check_text(entry, parser_path):
     with open(parser_path, encoding="latin-1") as f:
         text = f.read()
-    for line in spec["lacks"]:
+    for line in entry["lacks"]:
         if line and line in text:
             raise Failure("parser file contains %r" % line)
     position = 0
-    for line in spec["contains"]:
+    for line in entry["contains"]:
         found = text.find(line, position)
         if found < 0:
             raise Failure("parser file lacks %r (in order)" % line)
         position = found + len(line)
 
 
-def compile_variants(spec, parser_path, workdir, extra=()):
+def compile_variants(entry, parser_path, workdir, extra=()):
     """Yields (label, binary) for every compiler and standard."""
     sources = [parser_path]
     grd = os.path.splitext(parser_path)[0] + ".grd"
     for cc in COMPILERS:
         if shutil.which(cc) is None:
             raise Failure("compiler %s not found" % cc)
-        variants = ([("gnu89", SEMANTIC_FLAGS)] if spec["semantic"] else
+        variants = ([("gnu89", SEMANTIC_FLAGS)] if entry["semantic"] else
                     [(std, ["-std=" + std] + WARNINGS) for std in STANDARDS])
         for std, flags in variants:
             binary = os.path.join(workdir, "parser-%s-%s" % (cc, std))
             cmd = [cc] + flags + list(extra) + ["-o", binary]
-            if spec["semantic"]:
+            if entry["semantic"]:
                 cmd += [parser_path, "-x", "c", grd]
             else:
                 cmd += sources
@@ -178,8 +178,8 @@ def compile_variants(spec, parser_path, workdir, extra=()):
             yield "%s %s" % (cc, std), binary
 
 
-def check_runs(spec, binary, label, workdir, prefix=()):
-    for case in spec["runs"]:
+def check_runs(entry, binary, label, workdir, prefix=()):
+    for case in entry["runs"]:
         s = case["sections"]
         args = shlex.split(s.get("args", ""))
         result = run(list(prefix) + [binary] + args, workdir, s.get("stdin", ""))
@@ -195,44 +195,44 @@ def check_runs(spec, binary, label, workdir, prefix=()):
             raise Failure("%s, run %r:\n  %s" % (label, case["name"], "\n  ".join(problems)))
 
 
-def command_table(quarn, skeletons, spec, workdir):
-    parser = generate(quarn, skeletons, spec, workdir)
-    check_text(spec, parser)
+def command_table(quarn, skeletons, entry, workdir):
+    parser = generate(quarn, skeletons, entry, workdir)
+    check_text(entry, parser)
     # The same grammar gives the same file, in any directory.
     again = os.path.join(workdir, "again")
     os.mkdir(again)
-    with open(parser, "rb") as f, open(generate(quarn, skeletons, spec, again), "rb") as g:
+    with open(parser, "rb") as f, open(generate(quarn, skeletons, entry, again), "rb") as g:
         if f.read() != g.read():
             raise Failure("a second run wrote a different parser file")
     count = 0
-    for label, binary in compile_variants(spec, parser, workdir):
-        check_runs(spec, binary, label, workdir)
+    for label, binary in compile_variants(entry, parser, workdir):
+        check_runs(entry, binary, label, workdir)
         count += 1
-    print("%s: %d builds, %d runs each" % (os.path.basename(spec["grammar"]), count,
-                                           len(spec["runs"])))
+    print("%s: %d builds, %d runs each" % (os.path.basename(entry["grammar"]), count,
+                                           len(entry["runs"])))
 
 
-def command_memcheck(quarn, skeletons, spec, workdir):
-    parser = generate(quarn, skeletons, spec, workdir)
+def command_memcheck(quarn, skeletons, entry, workdir):
+    parser = generate(quarn, skeletons, entry, workdir)
     cc = "gcc"
-    std = "-std=gnu89" if spec["semantic"] else "-std=c99"
+    std = "-std=gnu89" if entry["semantic"] else "-std=c99"
     grd = os.path.splitext(parser)[0] + ".grd"
-    sources = [parser, "-x", "c", grd] if spec["semantic"] else [parser]
+    sources = [parser, "-x", "c", grd] if entry["semantic"] else [parser]
     plain = os.path.join(workdir, "parser-valgrind")
     result = run([cc, std, "-g", "-O1", "-o", plain] + sources, workdir)
     if result.returncode != 0:
         raise Failure(result.stderr)
     valgrind = ["valgrind", "-q", "--error-exitcode=99", "--leak-check=full",
                 "--errors-for-leak-kinds=all", "--show-leak-kinds=all"]
-    check_runs(spec, plain, "valgrind", workdir, prefix=valgrind)
+    check_runs(entry, plain, "valgrind", workdir, prefix=valgrind)
     sanitized = os.path.join(workdir, "parser-sanitized")
     result = run([cc, std, "-g", "-O1", "-fsanitize=address,undefined",
                   "-fno-sanitize-recover=all", "-o", sanitized] + sources, workdir)
     if result.returncode != 0:
         raise Failure(result.stderr)
-    check_runs(spec, sanitized, "sanitizers", workdir)
+    check_runs(entry, sanitized, "sanitizers", workdir)
     print("%s: %d runs under valgrind and the sanitizers" % (
-        os.path.basename(spec["grammar"]), len(spec["runs"])))
+        os.path.basename(entry["grammar"]), len(entry["runs"])))
 
 
 # The random check: the grammar stripped of its C code, a lexer that reads
@@ -271,15 +271,15 @@ int main(void)
 """
 
 
-def command_random(quarn, skeletons, spec, workdir, sentences=300, mutants=3):
-    if not spec["random"]:
-        print("%s: not part of the random check" % os.path.basename(spec["grammar"]))
+def command_random(quarn, skeletons, entry, workdir, sentences=300, mutants=3):
+    if not entry["random"]:
+        print("%s: not part of the random check" % os.path.basename(entry["grammar"]))
         return
-    with open(spec["grammar"]) as f:
+    with open(entry["grammar"]) as f:
         source = f.read()
     grammar = earley.read_grammar(source)
     stripped = earley.strip_grammar(source) + "%%\n" + RECOGNIZER_MAIN
-    parser = generate(quarn, skeletons, spec, workdir, stripped, options=[])
+    parser = generate(quarn, skeletons, entry, workdir, stripped, options=[])
     binary = os.path.join(workdir, "recognizer")
     result = run(["gcc", "-std=c99", "-O1", "-o", binary, parser], workdir)
     if result.returncode != 0:
@@ -287,7 +287,7 @@ def command_random(quarn, skeletons, spec, workdir, sentences=300, mutants=3):
     with open(parser) as f:
         codes = earley.token_codes(f.read(), grammar)
 
-    rng = random.Random(os.path.basename(spec["grammar"]))
+    rng = random.Random(os.path.basename(entry["grammar"]))
     tests = []
     for _ in range(sentences):
         sentence = grammar.random_sentence(rng)
@@ -308,17 +308,17 @@ def command_random(quarn, skeletons, spec, workdir, sentences=300, mutants=3):
             raise Failure("sentence %s: parser says %s, Earley says %s" % (
                 " ".join(sentence), answer, int(expected)))
     print("%s: %d sentences agree with Earley (%d in the language)" % (
-        os.path.basename(spec["grammar"]), len(tests), accepted))
+        os.path.basename(entry["grammar"]), len(tests), accepted))
 
 
 def main():
     quarn, skeletons, command, runs_path = sys.argv[1:5]
-    spec = load(runs_path)
+    entry = load(runs_path)
     commands = {"table": command_table, "random": command_random,
                 "memcheck": command_memcheck}
     with tempfile.TemporaryDirectory(prefix="quarn-run-") as workdir:
         try:
-            commands[command](os.path.abspath(quarn), os.path.abspath(skeletons), spec, workdir)
+            commands[command](os.path.abspath(quarn), os.path.abspath(skeletons), entry, workdir)
         except Failure as failure:
             print("FAIL %s %s: %s" % (command, os.path.basename(runs_path), failure))
             sys.exit(1)
