@@ -51,6 +51,20 @@ void report_open_failure(const char *name) {
   std::perror(name);
 }
 
+// Opens a file to read. A directory opens on this host but yields nothing
+// but read errors, so it is refused here like any file that cannot be
+// opened (errno EISDIR), instead of reading as an empty file.
+FILE *open_input(const char *name) {
+  FILE *stream = std::fopen(name, "r");
+  struct stat status;
+  if (stream && fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return stream;
+}
+
 void report_write_failure(const char *name, int error) {
   std::fprintf(stderr, "quarn: %s: %s\n", name, std::strerror(error ? error : EIO));
 }
@@ -134,13 +148,13 @@ std::string executable_directory() {
 // When nothing opens, the failure is the one of the blank-padded name.
 FILE *open_skeleton(const char *variable, const char *padded_name, const char *installed_name) {
   if (const char *named = std::getenv(variable)) return open_file_checked(named, "r");
-  if (FILE *local = std::fopen(padded_name, "r")) return local;
+  if (FILE *local = open_input(padded_name)) return local;
   int error = errno;
   std::string directory = executable_directory();
   if (!directory.empty()) {
     std::string installed =
         directory + "/" QUARN_SKELETON_RELATIVE_DIR "/" + installed_name;
-    if (FILE *found = std::fopen(installed.c_str(), "r")) return found;
+    if (FILE *found = open_input(installed.c_str())) return found;
   }
   errno = error;
   report_open_failure(padded_name);
@@ -229,7 +243,7 @@ std::string make_base_name(const std::string &path) {
 }
 
 FILE *open_file_checked(const char *name, const char *mode) {
-  FILE *stream = std::fopen(name, mode);
+  FILE *stream = std::strcmp(mode, "r") == 0 ? open_input(name) : std::fopen(name, mode);
   if (!stream) {
     report_open_failure(name);
     finish(2);

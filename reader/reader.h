@@ -52,10 +52,11 @@ extern int pending_chars[3];
 extern int pending_count;
 
 inline int read_char() {
-  if (pending_count) return pending_chars[--pending_count];
-  int c = getc_unlocked(grammar_file);
+  int c = pending_count ? pending_chars[--pending_count] : getc_unlocked(grammar_file);
   if (c == '\r') {
-    int next = getc_unlocked(grammar_file);
+    // The character after it may be pending already (after a run of
+    // carriage returns, or a lone one put back).
+    int next = pending_count ? pending_chars[--pending_count] : getc_unlocked(grammar_file);
     if (next == '\n') return '\n';
     if (next != EOF) pending_chars[pending_count++] = next;
   }
