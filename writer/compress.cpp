@@ -42,6 +42,11 @@ std::vector<uint8_t> offset_in_use;
 // (entries set to 0 again stay listed), so that neither clearing the row
 // nor collecting its vector walks every token.
 std::vector<int16_t> row_tokens;
+// The same tokens as a bit set, so that the vector collects them in
+// ascending order without sorting.
+std::vector<uint64_t> row_token_bits;
+// The entries of the vector being recorded, reused from vector to vector.
+std::vector<int16_t> entry_keys, entry_values;
 
 // The used cells of packed_values (non-zero values) as a bit set, 64 cells
 // a word, mirroring packed_values exactly.
@@ -78,7 +83,10 @@ int next_free_cell(int cell) {
 }
 
 void set_row_entry(int token, int16_t value) {
-  if (action_buffer[token] == 0) row_tokens.push_back(int16_t(token));
+  if (action_buffer[token] == 0) {
+    row_tokens.push_back(int16_t(token));
+    row_token_bits[std::size_t(token) >> 6] |= uint64_t(1) << (token & 63);
+  }
   action_buffer[token] = value;
 }
 
@@ -128,6 +136,7 @@ int build_action_row(int state) {
   for (int16_t token : row_tokens)
     if (token < int(action_buffer.size())) action_buffer[token] = 0;
   row_tokens.clear();
+  row_token_bits.assign(std::size_t(set_words(int(action_buffer.size()))), 0);
   int default_rule = 0;
   bool no_default = false;
   const reduction_list *reductions = state_reductions[state];
@@ -193,14 +202,16 @@ int build_action_row(int state) {
 }
 
 void record_state_vector(int state) {
-  std::sort(row_tokens.begin(), row_tokens.end());
-  std::vector<int16_t> keys, values;
-  for (int16_t token : row_tokens) {
-    if (action_buffer[token] == 0) continue;
-    keys.push_back(token);
-    values.push_back(action_buffer[token]);
-  }
-  if (!keys.empty()) make_vector(state, keys, values);
+  entry_keys.clear();
+  entry_values.clear();
+  for (std::size_t word = 0; word < row_token_bits.size(); ++word)
+    for (uint64_t bits = row_token_bits[word]; bits; bits &= bits - 1) {
+      int token = int(word * 64) + std::countr_zero(bits);
+      if (action_buffer[token] == 0) continue;
+      entry_keys.push_back(int16_t(token));
+      entry_values.push_back(action_buffer[token]);
+    }
+  if (!entry_keys.empty()) make_vector(state, entry_keys, entry_values);
 }
 
 int choose_default_goto(int nonterminal) {
@@ -223,23 +234,27 @@ int choose_default_goto(int nonterminal) {
 }
 
 void record_goto_vector(int nonterminal, int default_state) {
-  std::vector<int16_t> keys, values;
+  entry_keys.clear();
+  entry_values.clear();
   for (int g = goto_index[nonterminal]; g < goto_index[nonterminal + 1]; ++g) {
     if (goto_to_state[g] == default_state) continue;
-    keys.push_back(goto_from_state[g]);
-    values.push_back(goto_to_state[g]);
+    entry_keys.push_back(goto_from_state[g]);
+    entry_values.push_back(goto_to_state[g]);
   }
-  if (!keys.empty()) make_vector(state_count + nonterminal - token_count, keys, values);
+  if (!entry_keys.empty())
+    make_vector(state_count + nonterminal - token_count, entry_keys, entry_values);
 }
 
 void sort_vectors() {
   packing_order.clear();
   for (int vector = 0; vector < vector_count; ++vector)
     if (vector_size[vector] > 0) packing_order.push_back(int16_t(vector));
-  // Stable, so vectors equal in span and size keep ascending numbers.
-  std::stable_sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
+  // The vector number settles ties, so no two entries compare equal and
+  // an in-place sort gives the one order there is.
+  std::sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
     if (vector_span[a] != vector_span[b]) return vector_span[a] > vector_span[b];
-    return vector_size[a] > vector_size[b];
+    if (vector_size[a] != vector_size[b]) return vector_size[a] > vector_size[b];
+    return a < b;
   });
   packed_vector_count = int(packing_order.size());
 }
@@ -401,6 +416,7 @@ void write_compressed_tables(text_buffer &out) {
                      [&](int k) { return int(default_rules[k]); });
   release(action_buffer);
   release(row_tokens);
+  release(row_token_bits);
   release_state_structures();
 
   std::vector<int16_t> default_gotos(nonterminal_count);
@@ -412,6 +428,8 @@ void write_compressed_tables(text_buffer &out) {
   write_number_table(out, "short", "yydefgoto", nonterminal_count - 1, 6, 6,
                      [&](int k) { return int(default_gotos[k]); });
   release(goto_target_tally);
+  release(entry_keys);
+  release(entry_values);
   release_goto_structures();
 
   sort_vectors();
