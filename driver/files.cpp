@@ -45,10 +45,26 @@ std::string parser_temp_name;
 // Set once the attribute stream has become the .atr file.
 bool attribute_file_is_atr;
 bool semantic_switch_done;
+// The skeleton's name as it was opened, for messages about reading it.
+std::string skeleton_name;
 
 void report_open_failure(const char *name) {
   std::fputs("quarn file open: ", stderr);
   std::perror(name);
+}
+
+// Opens a file to read. A directory opens on this host but yields nothing
+// but read errors, so it is refused here like any file that cannot be
+// opened (errno EISDIR), instead of reading as an empty file.
+FILE *open_input(const char *name) {
+  FILE *stream = std::fopen(name, "r");
+  struct stat status;
+  if (stream && fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return stream;
 }
 
 void report_write_failure(const char *name, int error) {
@@ -90,6 +106,8 @@ const char *name_of(FILE *stream) {
   if (stream == guard_file) return guard_file_name.c_str();
   if (stream == report_file) return report_file_name.c_str();
   if (stream == defines_file) return defines_file_name.c_str();
+  if (stream == skeleton_file) return skeleton_name.c_str();
+  if (stream == grammar_file && grammar_path) return grammar_path;
   return "output";
 }
 
@@ -133,14 +151,21 @@ std::string executable_directory() {
 // name in the current directory; else the copy installed with the program.
 // When nothing opens, the failure is the one of the blank-padded name.
 FILE *open_skeleton(const char *variable, const char *padded_name, const char *installed_name) {
-  if (const char *named = std::getenv(variable)) return open_file_checked(named, "r");
-  if (FILE *local = std::fopen(padded_name, "r")) return local;
+  if (const char *named = std::getenv(variable)) {
+    skeleton_name = named;
+    return open_file_checked(named, "r");
+  }
+  skeleton_name = padded_name;
+  if (FILE *local = open_input(padded_name)) return local;
   int error = errno;
   std::string directory = executable_directory();
   if (!directory.empty()) {
     std::string installed =
         directory + "/" QUARN_SKELETON_RELATIVE_DIR "/" + installed_name;
-    if (FILE *found = std::fopen(installed.c_str(), "r")) return found;
+    if (FILE *found = open_input(installed.c_str())) {
+      skeleton_name = installed;
+      return found;
+    }
   }
   errno = error;
   report_open_failure(padded_name);
@@ -229,7 +254,7 @@ std::string make_base_name(const std::string &path) {
 }
 
 FILE *open_file_checked(const char *name, const char *mode) {
-  FILE *stream = std::fopen(name, mode);
+  FILE *stream = std::strcmp(mode, "r") == 0 ? open_input(name) : std::fopen(name, mode);
   if (!stream) {
     report_open_failure(name);
     finish(2);
@@ -239,6 +264,13 @@ FILE *open_file_checked(const char *name, const char *mode) {
 
 void check_output(FILE *stream, const char *name) {
   if (stream && !flushed_ok(stream, name ? name : name_of(stream))) finish(2);
+}
+
+void check_input(FILE *stream) {
+  if (stream && std::ferror(stream)) {
+    report_write_failure(name_of(stream), errno);
+    finish(2);
+  }
 }
 
 void close_output(FILE *&stream, const char *name) {

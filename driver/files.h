@@ -33,6 +33,11 @@ FILE *open_file_checked(const char *name, const char *mode);
 // if any write failed, report "quarn: <name>: <reason>" and finish(2).
 // Without a name, the name the stream was opened under is used.
 void check_output(FILE *stream, const char *name = nullptr);
+// After reading a stream to its end (the grammar, the skeleton, a
+// temporary read back): if the end came from a read error, report
+// "quarn: <name>: <reason>" and finish(2), so that a parser cut short is
+// never taken for a complete one.
+void check_input(FILE *stream);
 // check_output, then close the stream and set it to nullptr (a failing
 // close is reported the same way).
 void close_output(FILE *&stream, const char *name = nullptr);

@@ -13,6 +13,7 @@
 #include "driver/files.h"
 #include "lalr/lookahead.h"
 #include "reader/grammar.h"
+#include "writer/layout.h"
 
 std::vector<uint8_t> state_has_conflicts;
 int conflicts_found;
@@ -30,10 +31,21 @@ void remove_shift(int state, int token) {
     if (target != 0 && state_symbol[target] == token) target = 0;
 }
 
+// "Conflict in state %d between rule %d and token %s resolved as %s.\n",
+// assembled without a printf call and written in one block.
 void log_resolution(int state, int rule, int token, const char *outcome) {
   if (!verbose_flag || !report_file) return;
-  std::fprintf(report_file, "Conflict in state %d between rule %d and token %s resolved as %s.\n",
-               state, rule, symbol_names[token].c_str(), outcome);
+  static text_buffer line;
+  line.text("Conflict in state ");
+  line.number(state, 0);
+  line.text(" between rule ");
+  line.number(rule, 0);
+  line.text(" and token ");
+  line.text(symbol_names[token]);
+  line.text(" resolved as ");
+  line.text(outcome);
+  line.text(".\n");
+  line.flush(report_file);
 }
 
 enum class resolution { none, shift, reduce, error };

@@ -27,5 +27,8 @@ void write_conflict_lines();
 void write_conflict_totals();
 int count_state_shift_reduce(int state);
 int count_state_reduce_reduce(int state);
-// Reduction lines of an inconsistent state, into the report file.
+// Reduction lines of an inconsistent state, into the report file, or
+// appended to a buffer of the report's text.
 void write_reduction_lines(int state);
+class text_buffer;
+void append_reduction_lines(int state, text_buffer &out);

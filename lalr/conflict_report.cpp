@@ -69,28 +69,28 @@ void count_conflicts(bool write_lines) {
   }
 }
 
-// Reduction lines are collected per state and written in one block.
-text_buffer reduction_text;
+// The buffer that the reduction lines of the state being written go to.
+text_buffer *reduction_text;
 
 // "    %-4s\treduce  %d  (%s)\n", in brackets when `lost`.
 void write_reduce_line(int token, int rule, bool lost) {
   const std::string &name = symbol_names[token];
-  reduction_text.text("    ");
-  reduction_text.text(name);
-  for (std::size_t width = name.size(); width < 4; ++width) reduction_text.character(' ');
-  reduction_text.text(lost ? "\t[reduce  " : "\treduce  ");
-  reduction_text.number(rule, 0);
-  reduction_text.text("  (");
-  reduction_text.text(symbol_names[rule_lhs[rule]]);
-  reduction_text.text(lost ? ")]\n" : ")\n");
+  reduction_text->text("    ");
+  reduction_text->text(name);
+  for (std::size_t width = name.size(); width < 4; ++width) reduction_text->character(' ');
+  reduction_text->text(lost ? "\t[reduce  " : "\treduce  ");
+  reduction_text->number(rule, 0);
+  reduction_text->text("  (");
+  reduction_text->text(symbol_names[rule_lhs[rule]]);
+  reduction_text->text(lost ? ")]\n" : ")\n");
 }
 
 void write_default_line(int rule) {
-  reduction_text.text("    $default\treduce  ");
-  reduction_text.number(rule, 0);
-  reduction_text.text("  (");
-  reduction_text.text(symbol_names[rule_lhs[rule]]);
-  reduction_text.text(")\n");
+  reduction_text->text("    $default\treduce  ");
+  reduction_text->number(rule, 0);
+  reduction_text->text("  (");
+  reduction_text->text(symbol_names[rule_lhs[rule]]);
+  reduction_text->text(")\n");
 }
 
 // The row the parser reduces by default: the one that serves the most
@@ -187,7 +187,8 @@ void write_conflict_totals() {
   write_conflict_counts(stderr, total_shift_reduce, total_reduce_reduce);
 }
 
-void write_reduction_lines(int state) {
+void append_reduction_lines(int state, text_buffer &out) {
+  reduction_text = &out;
   int first_row = lookahead_index[state];
   int end_row = lookahead_index[state + 1];
 
@@ -209,8 +210,7 @@ void write_reduction_lines(int state) {
       }
     }
     write_default_line(rule);
-    reduction_text.character('\n');
-    reduction_text.flush(report_file);
+    reduction_text->character('\n');
     return;
   }
   if (end_row == first_row) return;
@@ -234,6 +234,11 @@ void write_reduction_lines(int state) {
   }
 
   if (default_row >= 0) write_default_line(lookahead_rule[default_row]);
-  reduction_text.character('\n');
-  reduction_text.flush(report_file);
+  reduction_text->character('\n');
+}
+
+void write_reduction_lines(int state) {
+  static text_buffer lines;
+  append_reduction_lines(state, lines);
+  lines.flush(report_file);
 }

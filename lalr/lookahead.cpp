@@ -276,10 +276,25 @@ relation transpose_relation(const relation &r, int n) {
 }
 
 // The state reached from `state` by the transition on `symbol`.
+// Transitions are in ascending order of their symbols: a binary search,
+// with the walk of every entry behind it should the order not hold.
 int successor(int state, int symbol) {
-  if (const shift_list *shifts = state_shifts[state])
+  if (const shift_list *shifts = state_shifts[state]) {
+    const int16_t *targets = shifts->targets.data();
+    int low = 0;
+    int high = int(shifts->targets.size()) - 1;
+    while (low <= high) {
+      const int middle = (low + high) / 2;
+      const int x = state_symbol[targets[middle]];
+      if (x == symbol) return targets[middle];
+      if (x < symbol)
+        low = middle + 1;
+      else
+        high = middle - 1;
+    }
     for (int16_t target : shifts->targets)
       if (state_symbol[target] == symbol) return target;
+  }
   internal_error("build_includes_and_lookbacks");
 }
 

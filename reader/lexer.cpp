@@ -1,5 +1,7 @@
 // The grammar lexer: cuts the declarations and rules sections into tokens.
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "driver/diagnostics.h"
@@ -115,6 +117,13 @@ const keyword keywords[] = {
     {"prec", LEX_KW_PREC},
 };
 }  // namespace
+
+void check_grammar_read() {
+  if (!std::ferror(grammar_file)) return;
+  int error = errno;
+  std::fprintf(stderr, "quarn: %s: %s\n", grammar_path, std::strerror(error ? error : EIO));
+  finish(2);
+}
 
 void return_pending_chars() {
   while (pending_count) std::ungetc(pending_chars[--pending_count], grammar_file);

@@ -51,11 +51,23 @@ void release_symbol_table();
 extern int pending_chars[3];
 extern int pending_count;
 
-inline int read_char() {
-  if (pending_count) return pending_chars[--pending_count];
+// A failed read is not the end of the grammar: it is reported as
+// "quarn: <grammar>: <reason>" and ends the run with status 2.
+void check_grammar_read();
+
+inline int grammar_byte() {
   int c = getc_unlocked(grammar_file);
+  if (c == EOF) [[unlikely]]
+    check_grammar_read();
+  return c;
+}
+
+inline int read_char() {
+  int c = pending_count ? pending_chars[--pending_count] : grammar_byte();
   if (c == '\r') {
-    int next = getc_unlocked(grammar_file);
+    // The character after it may be pending already (after a run of
+    // carriage returns, or a lone one put back).
+    int next = pending_count ? pending_chars[--pending_count] : grammar_byte();
     if (next == '\n') return '\n';
     if (next != EOF) pending_chars[pending_count++] = next;
   }

@@ -13,7 +13,7 @@
 namespace {
 
 // The report of a large grammar runs to megabytes: its text is collected
-// per state and written in one block, with no printf call per line.
+// and written in blocks of 64 KiB or more, with no printf call per line.
 text_buffer out;
 
 // "    %-4s\t": the name padded to four characters.
@@ -120,8 +120,7 @@ void write_state_actions(int state) {
       out.text(symbol_names[rule_lhs[rule]]);
       out.text(")\n\n");
     } else {
-      out.flush(report_file);
-      write_reduction_lines(state);
+      append_reduction_lines(state, out);
     }
   }
 
@@ -144,7 +143,7 @@ void write_state_block(int state) {
   out.text("\n\n");
   write_kernel_items(state);
   write_state_actions(state);
-  out.flush(report_file);
+  if (out.size() >= 1 << 16) out.flush_in_pieces(report_file);
 }
 
 }  // namespace
@@ -153,4 +152,5 @@ void write_state_report() {
   if (conflicts_found) write_conflict_lines();
   write_token_types();
   for (int state = 0; state < state_count; ++state) write_state_block(state);
+  out.flush_in_pieces(report_file);
 }

@@ -4,6 +4,8 @@
 #include "writer/compress.h"
 
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
 
 #include "automaton/states.h"
 #include "driver/diagnostics.h"
@@ -35,6 +37,58 @@ std::vector<int16_t> offsets_taken;
 // Offsets already given, indexed by offset + 32768, so that the "offset
 // must be new" test costs one look-up instead of a walk of offsets_taken.
 std::vector<uint8_t> offset_in_use;
+
+// The tokens whose entry of action_buffer build_action_row made non-zero
+// (entries set to 0 again stay listed), so that neither clearing the row
+// nor collecting its vector walks every token.
+std::vector<int16_t> row_tokens;
+// The same tokens as a bit set, so that the vector collects them in
+// ascending order without sorting.
+std::vector<uint64_t> row_token_bits;
+// The entries of the vector being recorded, reused from vector to vector.
+std::vector<int16_t> entry_keys, entry_values;
+
+// The used cells of packed_values (non-zero values) as a bit set, 64 cells
+// a word, mirroring packed_values exactly.
+constexpr int cell_words = (packed_table_size + 63) / 64;
+std::vector<uint64_t> cell_used;
+
+// Per position of packing_order: the nearest earlier position holding an
+// identical vector, -1 for none (filled by find_identical_vectors).
+std::vector<int> identical_position;
+
+// The offsets given so far, bit offset + 32768.
+std::vector<uint64_t> offset_bits;
+
+// 64 bits of a bit set from bit `first` on (bit j of the result is bit
+// first + j); the set holds a spare word beyond its last full one.
+uint64_t bits_from(const std::vector<uint64_t> &set, int first) {
+  int word = first >> 6;
+  int shift = first & 63;
+  uint64_t low = set[word] >> shift;
+  return shift ? low | set[word + 1] << (64 - shift) : low;
+}
+
+// The first free cell at or above `cell`, packed_table_size when none.
+int next_free_cell(int cell) {
+  if (cell >= packed_table_size) return packed_table_size;
+  int word = cell >> 6;
+  uint64_t free_bits = ~cell_used[word] & (~uint64_t(0) << (cell & 63));
+  while (free_bits == 0) {
+    if (++word == cell_words) return packed_table_size;
+    free_bits = ~cell_used[word];
+  }
+  int found = word * 64 + std::countr_zero(free_bits);
+  return found < packed_table_size ? found : packed_table_size;
+}
+
+void set_row_entry(int token, int16_t value) {
+  if (action_buffer[token] == 0) {
+    row_tokens.push_back(int16_t(token));
+    row_token_bits[std::size_t(token) >> 6] |= uint64_t(1) << (token & 63);
+  }
+  action_buffer[token] = value;
+}
 
 template <class T>
 void release(std::vector<T> &table) {
@@ -79,7 +133,10 @@ void allocate_vectors(int count) {
 }
 
 int build_action_row(int state) {
-  std::fill(action_buffer.begin(), action_buffer.end(), int16_t(0));
+  for (int16_t token : row_tokens)
+    if (token < int(action_buffer.size())) action_buffer[token] = 0;
+  row_tokens.clear();
+  row_token_bits.assign(std::size_t(set_words(int(action_buffer.size()))), 0);
   int default_rule = 0;
   bool no_default = false;
   const reduction_list *reductions = state_reductions[state];
@@ -91,10 +148,15 @@ int build_action_row(int state) {
   // Rows from the last to the first, so that a token of several rows ends
   // with the earliest (lowest-numbered) rule.
   if (reduces) {
+    int words = set_words(token_count);
     for (int row = end_row - 1; row >= first_row; --row) {
       const bit_word *lookaheads = lookahead_sets.row(row);
-      for (int token = 0; token < token_count; ++token)
-        if (test_member(lookaheads, token)) action_buffer[token] = int16_t(-lookahead_rule[row]);
+      int16_t value = int16_t(-lookahead_rule[row]);
+      for (int w = 0; w < words; ++w)
+        for (bit_word bits = lookaheads[w]; bits; bits &= bits - 1) {
+          int token = w * W + std::countr_zero(bits);
+          if (token < token_count) set_row_entry(token, value);
+        }
     }
   }
 
@@ -104,13 +166,13 @@ int build_action_row(int state) {
       if (target == 0) continue;
       int symbol = state_symbol[target];
       if (symbol >= token_count) break;
-      action_buffer[symbol] = target;
+      set_row_entry(symbol, target);
       if (symbol == error_symbol_number) no_default = true;
     }
   }
 
   if (state < int(error_actions.size()))
-    for (int16_t token : error_actions[state]) action_buffer[token] = YYFLAG;
+    for (int16_t token : error_actions[state]) set_row_entry(token, YYFLAG);
 
   if (reduces && !no_default) {
     if (state_is_consistent[state]) {
@@ -119,31 +181,37 @@ int build_action_row(int state) {
       int best_count = 0;
       for (int row = first_row; row < end_row; ++row) {
         int rule = lookahead_rule[row];
-        int count = int(std::count(action_buffer.begin(), action_buffer.end(), int16_t(-rule)));
+        int count = 0;
+        for (int16_t token : row_tokens) count += action_buffer[token] == int16_t(-rule);
         if (count > best_count) {
           best_count = count;
           default_rule = rule;
         }
       }
       if (default_rule)
-        std::replace(action_buffer.begin(), action_buffer.end(), int16_t(-default_rule),
-                     int16_t(0));
+        for (int16_t token : row_tokens)
+          if (action_buffer[token] == int16_t(-default_rule)) action_buffer[token] = 0;
     }
   }
 
   // Without a default every missing entry is an error already.
-  if (default_rule == 0) std::replace(action_buffer.begin(), action_buffer.end(), YYFLAG, int16_t(0));
+  if (default_rule == 0)
+    for (int16_t token : row_tokens)
+      if (action_buffer[token] == YYFLAG) action_buffer[token] = 0;
   return default_rule;
 }
 
 void record_state_vector(int state) {
-  std::vector<int16_t> keys, values;
-  for (int token = 0; token < int(action_buffer.size()); ++token) {
-    if (action_buffer[token] == 0) continue;
-    keys.push_back(int16_t(token));
-    values.push_back(action_buffer[token]);
-  }
-  if (!keys.empty()) make_vector(state, keys, values);
+  entry_keys.clear();
+  entry_values.clear();
+  for (std::size_t word = 0; word < row_token_bits.size(); ++word)
+    for (uint64_t bits = row_token_bits[word]; bits; bits &= bits - 1) {
+      int token = int(word * 64) + std::countr_zero(bits);
+      if (action_buffer[token] == 0) continue;
+      entry_keys.push_back(int16_t(token));
+      entry_values.push_back(action_buffer[token]);
+    }
+  if (!entry_keys.empty()) make_vector(state, entry_keys, entry_values);
 }
 
 int choose_default_goto(int nonterminal) {
@@ -166,38 +234,78 @@ int choose_default_goto(int nonterminal) {
 }
 
 void record_goto_vector(int nonterminal, int default_state) {
-  std::vector<int16_t> keys, values;
+  entry_keys.clear();
+  entry_values.clear();
   for (int g = goto_index[nonterminal]; g < goto_index[nonterminal + 1]; ++g) {
     if (goto_to_state[g] == default_state) continue;
-    keys.push_back(goto_from_state[g]);
-    values.push_back(goto_to_state[g]);
+    entry_keys.push_back(goto_from_state[g]);
+    entry_values.push_back(goto_to_state[g]);
   }
-  if (!keys.empty()) make_vector(state_count + nonterminal - token_count, keys, values);
+  if (!entry_keys.empty())
+    make_vector(state_count + nonterminal - token_count, entry_keys, entry_values);
 }
 
 void sort_vectors() {
   packing_order.clear();
   for (int vector = 0; vector < vector_count; ++vector)
     if (vector_size[vector] > 0) packing_order.push_back(int16_t(vector));
-  // Stable, so vectors equal in span and size keep ascending numbers.
-  std::stable_sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
+  // The vector number settles ties, so no two entries compare equal and
+  // an in-place sort gives the one order there is.
+  std::sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
     if (vector_span[a] != vector_span[b]) return vector_span[a] > vector_span[b];
-    return vector_size[a] > vector_size[b];
+    if (vector_size[a] != vector_size[b]) return vector_size[a] > vector_size[b];
+    return a < b;
   });
   packed_vector_count = int(packing_order.size());
+}
+
+namespace {
+
+uint64_t vector_hash(int vector) {
+  uint64_t hash = 0x9e3779b97f4a7c15u;
+  const std::vector<int16_t> &keys = vector_keys[vector];
+  const std::vector<int16_t> &values = vector_values[vector];
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    uint64_t entry = uint64_t(uint16_t(keys[k])) << 16 | uint16_t(values[k]);
+    hash = (hash ^ entry) * 0x100000001b3u;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+bool vectors_equal(int a, int b) {
+  return vector_keys[a] == vector_keys[b] && vector_values[a] == vector_values[b];
+}
+
+}  // namespace
+
+// Identical vectors are equal in span and size, so they lie in one run of
+// packing_order; the nearest earlier one is the latest position entered
+// under the vector's hash whose keys and values are equal.
+void find_identical_vectors() {
+  identical_position.assign(packed_vector_count, -1);
+  std::unordered_map<uint64_t, int> latest_position;
+  latest_position.reserve(std::size_t(packed_vector_count) * 2);
+  std::vector<int> earlier_same_hash(packed_vector_count, -1);
+  for (int position = 0; position < packed_vector_count; ++position) {
+    int vector = packing_order[position];
+    auto [slot, inserted] = latest_position.try_emplace(vector_hash(vector), position);
+    if (inserted) continue;
+    for (int j = slot->second; j != -1; j = earlier_same_hash[j])
+      if (vectors_equal(packing_order[j], vector)) {
+        identical_position[position] = j;
+        break;
+      }
+    earlier_same_hash[position] = slot->second;
+    slot->second = position;
+  }
 }
 
 int find_identical_vector(int position) {
   int vector = packing_order[position];
   if (vector >= state_count) return -1;
-  for (int j = position - 1; j >= 0; --j) {
-    int other = packing_order[j];
-    if (vector_span[other] != vector_span[vector] || vector_size[other] != vector_size[vector])
-      return -1;
-    if (vector_keys[other] == vector_keys[vector] && vector_values[other] == vector_values[vector])
-      return other;
-  }
-  return -1;
+  int j = identical_position[position];
+  return j == -1 ? -1 : packing_order[j];
 }
 
 int pack_vector(int position) {
@@ -205,8 +313,36 @@ int pack_vector(int position) {
   const std::vector<int16_t> &keys = vector_keys[vector];
   const std::vector<int16_t> &values = vector_values[vector];
   if (keys.empty()) internal_error("pack_vector");
+  const int first_key = keys.front();
+  const int size = int(keys.size());
 
-  for (int offset = first_free_cell - keys.front(); offset < packed_table_size; ++offset) {
+  // Below `no_overflow` no cell of the vector reaches the end of the
+  // table, so an offset either fits or not and the entries may be tested
+  // in any order: 64 consecutive offsets at a time, one word per entry
+  // (bit j: offset + j collides on that entry's cell), then the word of
+  // offsets already given.
+  const int start = first_free_cell - first_key;
+  const int no_overflow = packed_table_size - keys.back();
+  int offset = start;
+  if (start < no_overflow) {
+    for (offset = next_free_cell(first_free_cell) - first_key; offset < no_overflow; offset += 64) {
+      uint64_t blocked = 0;
+      for (int k = 0; k < size && blocked != ~uint64_t(0); ++k)
+        blocked |= bits_from(cell_used, offset + keys[k]);
+      if (blocked == ~uint64_t(0)) continue;
+      blocked |= bits_from(offset_bits, offset + 32768);
+      if (no_overflow - offset < 64) blocked |= ~uint64_t(0) << (no_overflow - offset);
+      if (blocked != ~uint64_t(0)) {
+        offset += std::countr_zero(~blocked);
+        goto place;
+      }
+    }
+    offset = no_overflow;
+  }
+
+  // From here on the last cells reach the end: the entries in order, as
+  // the first-fit search meets them, for the table-size error.
+  for (; offset < packed_table_size; ++offset) {
     bool fits = true;
     for (int16_t key : keys) {
       int cell = offset + key;
@@ -217,34 +353,40 @@ int pack_vector(int position) {
         break;
       }
     }
-    if (!fits || offset_in_use[offset + 32768]) continue;
-
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      packed_values[offset + keys[k]] = values[k];
-      packed_keys[offset + keys[k]] = keys[k];
-    }
-    while (first_free_cell < packed_table_size - 1 && packed_values[first_free_cell] != 0)
-      ++first_free_cell;
-    last_used_cell = std::max(last_used_cell, offset + keys.back());
-    return offset;
+    if (fits && !offset_in_use[offset + 32768]) goto place;
   }
   internal_error("pack_vector");
+
+place:
+  for (int k = 0; k < size; ++k) {
+    int cell = offset + keys[k];
+    packed_values[cell] = values[k];
+    packed_keys[cell] = keys[k];
+    if (values[k] != 0) cell_used[cell >> 6] |= uint64_t(1) << (cell & 63);
+  }
+  first_free_cell = std::min(next_free_cell(first_free_cell), packed_table_size - 1);
+  last_used_cell = std::max(last_used_cell, offset + keys.back());
+  return offset;
 }
 
 void place_vectors() {
   vector_offset.assign(vector_count, YYFLAG);
   packed_keys.assign(packed_table_size, -1);
   packed_values.assign(packed_table_size, 0);
+  cell_used.assign(cell_words + 2, 0);
+  offset_bits.assign(65536 / 64 + 2, 0);
   first_free_cell = 0;
   last_used_cell = 0;
   offsets_taken.assign(packed_vector_count, 0);
   offset_in_use.assign(65536, 0);
+  find_identical_vectors();
 
   for (int position = 0; position < packed_vector_count; ++position) {
     int identical = find_identical_vector(position);
     int offset = identical != -1 ? vector_offset[identical] : pack_vector(position);
     offsets_taken[position] = int16_t(offset);
     offset_in_use[offset + 32768] = 1;
+    offset_bits[(offset + 32768) >> 6] |= uint64_t(1) << ((offset + 32768) & 63);
     vector_offset[packing_order[position]] = int16_t(offset);
   }
 
@@ -255,12 +397,16 @@ void place_vectors() {
   release(offsets_taken);
   release(offset_in_use);
   release(packing_order);
+  release(cell_used);
+  release(offset_bits);
+  release(identical_position);
 }
 
 void write_compressed_tables(text_buffer &out) {
   allocate_vectors(state_count + nonterminal_count);
 
   action_buffer.assign(token_count, 0);
+  row_tokens.clear();
   std::vector<int16_t> default_rules(state_count);
   for (int state = 0; state < state_count; ++state) {
     default_rules[state] = int16_t(build_action_row(state));
@@ -269,6 +415,8 @@ void write_compressed_tables(text_buffer &out) {
   write_number_table(out, "short", "yydefact", state_count - 1, 4, 4,
                      [&](int k) { return int(default_rules[k]); });
   release(action_buffer);
+  release(row_tokens);
+  release(row_token_bits);
   release_state_structures();
 
   std::vector<int16_t> default_gotos(nonterminal_count);
@@ -280,6 +428,8 @@ void write_compressed_tables(text_buffer &out) {
   write_number_table(out, "short", "yydefgoto", nonterminal_count - 1, 6, 6,
                      [&](int k) { return int(default_gotos[k]); });
   release(goto_target_tally);
+  release(entry_keys);
+  release(entry_values);
   release_goto_structures();
 
   sort_vectors();

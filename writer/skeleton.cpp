@@ -21,6 +21,7 @@ void copy_stream(FILE *from) {
   char block[4608];
   std::size_t got;
   while ((got = std::fread(block, 1, sizeof block, from)) > 0) std::fwrite(block, 1, got, parser_file);
+  check_input(from);
 }
 
 }  // namespace
@@ -55,6 +56,7 @@ void copy_skeleton() {
     std::rewind(action_file);
     copy_stream(action_file);
   }
+  check_input(skeleton_file);
 }
 
 void copy_trailing_text() {

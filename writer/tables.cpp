@@ -30,6 +30,7 @@ void copy_attribute_text() {
   std::size_t got;
   while ((got = std::fread(block, 1, sizeof block, attribute_file)) > 0)
     std::fwrite(block, 1, got, parser_file);
+  check_input(attribute_file);
 }
 
 void write_prologue(text_buffer &out) {

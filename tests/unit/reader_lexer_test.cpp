@@ -208,6 +208,21 @@ TEST(ReaderLexer, CarriageReturnBeforeNewlineIsANewline) {
   EXPECT_EQ(lf_lines.back(), 5);
 }
 
+TEST(ReaderLexer, EveryCarriageReturnBeforeANewlineIsDropped) {
+  // In a run of carriage returns only the last one stands before the
+  // newline; a lone one put back and read again stays itself.
+  lexer_input input("a\r\r\nb\r\r\r\nc\rx");
+  std::string got;
+  for (int c = read_char(); c != 'c'; c = read_char()) got += static_cast<char>(c);
+  EXPECT_EQ(got, "a\r\nb\r\r\n");
+  int c = read_char();
+  EXPECT_EQ(c, '\r');
+  unread_char(c);
+  EXPECT_EQ(read_char(), '\r');
+  EXPECT_EQ(read_char(), 'x');
+  EXPECT_EQ(read_char(), EOF);
+}
+
 TEST(ReaderLexer, LoneCarriageReturnStaysACharacter) {
   lexer_input input("ab\rc");
   ASSERT_EQ(next_token(), LEX_IDENTIFIER);

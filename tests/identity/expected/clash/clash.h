@@ -1,0 +1,32 @@
+
+#ifndef YYLTYPE
+typedef
+  struct yyltype
+    {
+      int timestamp;
+      int first_line;
+      int first_column;
+      int last_line;
+      int last_column;
+      char *text;
+   }
+  yyltype;
+
+#define YYLTYPE yyltype
+#endif
+
+#define	YYACCEPT	return(0)
+#define	YYABORT	return(1)
+#define	YYERROR	goto yyerrlab
+#ifndef YYSTYPE
+#define YYSTYPE int
+#endif
+#define	ID	258
+#define	NUM	259
+#define	IF	260
+#define	THEN	261
+#define	ELSE	262
+#define	WHILE	263
+#define	DO	264
+#define	EQ	265
+

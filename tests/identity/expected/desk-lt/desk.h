@@ -1,0 +1,30 @@
+typedef union {
+  double number;
+  int slot;
+} YYSTYPE;
+
+#ifndef YYLTYPE
+typedef
+  struct yyltype
+    {
+      int timestamp;
+      int first_line;
+      int first_column;
+      int last_line;
+      int last_column;
+      char *text;
+   }
+  yyltype;
+
+#define YYLTYPE yyltype
+#endif
+
+#define	YYACCEPT	return(0)
+#define	YYABORT	return(1)
+#define	YYERROR	goto yyerrlab
+#define	NUMBER	258
+#define	REGISTER	259
+#define	PRINT	260
+#define	CLEAR	261
+#define	NEG	262
+

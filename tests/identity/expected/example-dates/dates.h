@@ -1,0 +1,33 @@
+typedef union {
+  long date;      /* a date as the number yyyymmdd */
+  long number;
+} YYSTYPE;
+
+#ifndef YYLTYPE
+typedef
+  struct yyltype
+    {
+      int timestamp;
+      int first_line;
+      int first_column;
+      int last_line;
+      int last_column;
+      char *text;
+   }
+  yyltype;
+
+#define YYLTYPE yyltype
+#endif
+
+#define	YYACCEPT	return(0)
+#define	YYABORT	return(1)
+#define	YYERROR	goto yyerrlab
+#define	NUMBER	258
+#define	TNUMBER	3
+#define	TO	259
+#define	TTO	4
+
+#define	NTinput	7
+#define	NTline	8
+#define	NTrange	9
+#define	NTdate	10

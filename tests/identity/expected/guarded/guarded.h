@@ -1,0 +1,33 @@
+typedef union { int value; node *tree; } YYSTYPE;
+
+#ifndef YYLTYPE
+typedef
+  struct yyltype
+    {
+      int timestamp;
+      int first_line;
+      int first_column;
+      int last_line;
+      int last_column;
+      char *text;
+   }
+  yyltype;
+
+#define YYLTYPE yyltype
+#endif
+
+#define	YYACCEPT	return(0)
+#define	YYABORT	return(1)
+#define	YYERROR	goto yyerrlab
+#define	NUM	258
+#define	TNUM	3
+#define	ID	259
+#define	TID	4
+#define	PLUS	260
+#define	TPLUS	5
+#define	TIMES	261
+#define	TTIMES	6
+
+#define	NTsum	9
+#define	NTproduct	10
+#define	NTfactor	11

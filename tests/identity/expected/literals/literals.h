@@ -1,0 +1,26 @@
+
+#ifndef YYLTYPE
+typedef
+  struct yyltype
+    {
+      int timestamp;
+      int first_line;
+      int first_column;
+      int last_line;
+      int last_column;
+      char *text;
+   }
+  yyltype;
+
+#define YYLTYPE yyltype
+#endif
+
+#define	YYACCEPT	return(0)
+#define	YYABORT	return(1)
+#define	YYERROR	goto yyerrlab
+#ifndef YYSTYPE
+#define YYSTYPE int
+#endif
+#define	WORD	300
+#define	NUMBER	258
+

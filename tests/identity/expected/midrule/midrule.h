@@ -1,0 +1,28 @@
+typedef union { int n; char *text; } YYSTYPE;
+
+#ifndef YYLTYPE
+typedef
+  struct yyltype
+    {
+      int timestamp;
+      int first_line;
+      int first_column;
+      int last_line;
+      int last_column;
+      char *text;
+   }
+  yyltype;
+
+#define YYLTYPE yyltype
+#endif
+
+#define	YYACCEPT	return(0)
+#define	YYABORT	return(1)
+#define	YYERROR	goto yyerrlab
+#define	NAME	258
+#define	INT	259
+#define	BEGIN_	260
+#define	END_	261
+#define	LET	262
+#define	IN	263
+
