@@ -8,6 +8,7 @@
 #include "driver/command_line.h"
 #include "driver/diagnostics.h"
 #include "reader/reader.h"
+#include "writer/layout.h"
 
 namespace {
 // Magnitudes of $n and @n are held here: no stack is that deep, and the
@@ -143,10 +144,22 @@ struct text_copier {
     fatal_error(kind == copier::action ? "unmatched '{'" : "unterminated %guard clause");
   }
 
+  // "\ncase %d:\n", "#line %d \"%s\"\n" unless -l, and the opening brace,
+  // handed to the stream in one write.
   void write_case_head() {
-    std::fprintf(out, "\ncase %d:\n", rule_count);
-    if (!no_lines_flag) std::fprintf(out, "#line %d \"%s\"\n", current_line, grammar_path);
-    putc_unlocked('{', out);
+    static text_buffer head;
+    head.text("\ncase ");
+    head.number(rule_count, 0);
+    head.text(":\n");
+    if (!no_lines_flag) {
+      head.text("#line ");
+      head.number(current_line, 0);
+      head.text(" \"");
+      head.text(grammar_path);
+      head.text("\"\n");
+    }
+    head.character('{');
+    head.flush(out);
   }
 
   // The body of an action, up to its closing brace (not written), or of a

@@ -4,18 +4,34 @@
 
 #include "driver/diagnostics.h"
 #include "reader/reader.h"
+#include "writer/layout.h"
 
 std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
 std::vector<std::string> symbol_names;
 std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
 
+namespace {
+
+// "#define\t%s%s\t%d\n" without a printf call, one write per line.
+void write_define(FILE *out, const char *prefix, const std::string &name, int value) {
+  static text_buffer line;
+  line.text("#define\t");
+  line.text(prefix);
+  line.text(name);
+  line.character('\t');
+  line.number(value, 0);
+  line.character('\n');
+  line.flush(out);
+}
+
+}  // namespace
+
 void write_token_definitions(FILE *out) {
   for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
     if (s->kind == SYMBOL_NONTERMINAL || s == error_token) continue;
     if (s->name.empty() || s->name[0] == '\'' || s->name.find('.') != std::string::npos) continue;
-    std::fprintf(out, "#define\t%s\t%d\n", s->name.c_str(),
-                 user_token_numbers_used ? s->user_number : s->number);
-    if (semantic_parser) std::fprintf(out, "#define\tT%s\t%d\n", s->name.c_str(), s->number);
+    write_define(out, "", s->name, user_token_numbers_used ? s->user_number : s->number);
+    if (semantic_parser) write_define(out, "T", s->name, s->number);
   }
   std::fputs("\n", out);
 }
@@ -71,7 +87,7 @@ void number_symbols() {
     if (semantic_parser)
       for (int i = token_count; i < symbol_count; ++i)
         if (symbol_names[i][0] != '@')
-          std::fprintf(defines_file, "#define\tNT%s\t%d\n", symbol_names[i].c_str(), i);
+          write_define(defines_file, "NT", symbol_names[i], i);
     close_output(defines_file);
   }
 }
