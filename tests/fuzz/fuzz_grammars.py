@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Bounded mutation fuzzing of quarn.
 
-Every case is a grammar file and a command line.  Cases come from two
-families, both derived deterministically from --seed and the case number:
+Every case is a grammar file and a command line.  Cases come from three
+families, all derived deterministically from --seed and the case number:
 
   mutant      a seed grammar (tests/fuzz/seeds) put through one to four
               mutations: byte flips, control bytes and bytes above 127,
               token-level insertions, deletions, swaps and duplications,
               truncations, huge identifiers, numbers and type tags, deep
               nesting, splices of two seeds, CRLF line ends;
+  skeleton    a seed grammar run with a damaged copy of the installed
+              skeleton: bytes changed, lines past 254 characters, markers
+              lost or repeated;
   generated   a well-formed random grammar written by this script, with
               C actions that are valid whatever the grammar's shape, then
               possibly put through grammar-level token edits that leave
@@ -64,6 +67,7 @@ SANITIZER_MARKS = (
 )
 TEMP_NAME = re.compile(r"(ta|ac|at)[A-Za-z0-9]{6}\Z")
 GRAMMAR_NAME = "g.y"
+SKELETON_NAME = "skel.prs"
 FAILURE_LINE = re.compile(rb'"g\.y", line \d+: .|fatal error: .|quarn file open: .|quarn: .'
                           rb"|symbol .* used, not defined as token, and no rules for it\Z")
 STDOUT_LINE = re.compile(rb"CONFLICT:resolve_sr_conflict request \d+ bytes\Z")
@@ -336,7 +340,9 @@ def m_deep_nesting(rng, data, seeds):
     if kind == 2:       # parentheses in C text
         return data.replace(b"{", b"{ (" * 1 + b"(" * depth + b")" * depth + b");", 1)
     if kind == 3:       # a chain of nonterminals, each deriving the next
-        count = min(depth, 20000)
+        # (The closure of first derivations costs the cube of the depth:
+        # 5000 keeps a case within seconds; limits.deep_chain goes deeper.)
+        count = min(depth, 5000)
         rules = b"".join(b"n%d : n%d ;\n" % (i, i + 1) for i in range(count))
         return data.replace(b"%%", b"%%\nn_top : n0 ;\n" + rules + b"n%d : ;\n" % count, 1) \
             if b"%%" in data else data + rules
@@ -565,6 +571,7 @@ class Case:
         self.semantic_certain = semantic_certain     # the grammar surely switches
         self.trailing = None        # the text after the second %%, when known
         self.runnable = False       # its parser must end on every input
+        self.skeleton = None        # a skeleton of its own (skel.prs)
         self.compile_check = compile_check
 
 
@@ -586,9 +593,44 @@ def random_command(rng):
     return Command(flags, output)
 
 
-def make_case(seed, number, seeds, compile_every):
+def m_skeleton_lines(rng, data, seeds):
+    """Lines past the 254 characters of a read, markers added or lost."""
+    lines = data.split(b"\n")
+    i = rng.randrange(len(lines))
+    choice = rng.random()
+    if choice < 0.4:
+        lines.insert(i, b"x" * rng.choice([253, 254, 255, 300, 508, 509, 4000])
+                     + rng.choice([b"", b"$", b"#line 1", b"$ tail"]))
+    elif choice < 0.6:
+        lines.insert(i, b"#line 7 \"s\"" + b" " * rng.choice([240, 243, 250, 300]) + b"$")
+    elif choice < 0.8:
+        data = data.replace(b"$", b"", 1)
+        return data
+    else:
+        lines.insert(i, b"$" * rng.randint(1, 3))
+    return b"\n".join(lines)
+
+
+SKELETON_MUTATIONS = [m_flip_bits, m_set_bytes, m_control_bytes, m_high_bytes, m_truncate,
+                      m_repeat, m_line_ends, m_skeleton_lines, m_skeleton_lines]
+
+
+def make_case(seed, number, seeds, compile_every, skeletons=()):
     rng = random.Random("%d:%d" % (seed, number))
     command = random_command(rng)
+    if skeletons and rng.random() < 0.05:
+        # A sound grammar with a damaged skeleton.
+        name, data = rng.choice(seeds)
+        skeleton_name, skeleton = rng.choice(skeletons)
+        applied = []
+        for _ in range(rng.randint(1, 3)):
+            function = rng.choice(SKELETON_MUTATIONS)
+            skeleton = function(rng, skeleton, [])
+            applied.append(function.__name__[2:])
+        case = Case(number, "skeleton", data, command,
+                    "%s with %s + %s" % (name, skeleton_name, ", ".join(applied)))
+        case.skeleton = skeleton
+        return case
     if rng.random() < 0.7:
         name, data = rng.choice(seeds)
         mutated, applied = mutate(rng, data, [d for _, d in seeds])
@@ -622,6 +664,10 @@ def message_class(stderr, status):
     line = re.sub(r"[\x00-\x1f\x7f-\xff]", "?", line)
     line = re.sub(r'^"[^"]*", line \d+: ', "", line)
     line = re.sub(r"[A-Za-z0-9_.]{40,}", "NAME", line)
+    # Messages that show a character, which may be a line end.
+    line = re.sub(r"^([$@]).?( is invalid)?$", r"\1? is invalid", line)
+    line = re.sub(r"^Unrecognized char .*", "Unrecognized char '?' in declaration section", line)
+    line = re.sub(r"^unexpected '/.*", "unexpected '/?' found", line)
     line = re.sub(r"symbol \S+ used", "symbol X used", line)
     line = re.sub(r"'[^']*'", "'?'", line)
     line = re.sub(r"(redefined|redeclaration for|which is a token|assigned number|is a token) .*",
@@ -687,6 +733,9 @@ void yyerror(const char *message) { (void) message; }
 #endif
 int main(int argc, char **argv) {
   stream = argc > 1 ? argv[1][0] - '0' : 0;
+#ifdef YYDEBUG
+  yydebug = 1;        /* the trace too must stand every input */
+#endif
   yyparse();
   return 0;
 }
@@ -739,6 +788,10 @@ def run_case(case, quarn, timeout, cc, env):
     try:
         with open(os.path.join(directory, GRAMMAR_NAME), "wb") as handle:
             handle.write(case.data)
+        if case.skeleton is not None:
+            with open(os.path.join(directory, SKELETON_NAME), "wb") as handle:
+                handle.write(case.skeleton)
+            env = dict(env, QUARN_SIMPLE=SKELETON_NAME, QUARN_HAIRY=SKELETON_NAME)
         problems = []
         try:
             run = subprocess.run([quarn] + case.command.argv(), cwd=directory, env=env,
@@ -764,7 +817,7 @@ def run_case(case, quarn, timeout, cc, env):
             if not STDOUT_LINE.match(line):
                 problems.append("unexpected standard output %r" % line[:100])
                 break
-        names = [n for n in os.listdir(directory) if n != GRAMMAR_NAME]
+        names = [n for n in os.listdir(directory) if n not in (GRAMMAR_NAME, SKELETON_NAME)]
         problems += directory_problems(names, status, case.command, case.semantic,
                                        case.semantic_certain)
         if status == 0 and case.trailing is not None and case.command.raw is None and not problems:
@@ -855,14 +908,23 @@ def main():
         with open(os.path.join(args.seeds, name), "rb") as handle:
             seeds.append((name, handle.read()))
 
+    skeletons = []
+    share = os.path.join(os.path.dirname(quarn), "..", "share", "quarn")
+    for name in ("SIMPLE.PRS", "HAIRY.PRS"):
+        if os.path.exists(os.path.join(share, name)):
+            with open(os.path.join(share, name), "rb") as handle:
+                skeletons.append((name, handle.read()))
+
     if args.replay:
         source = iter(replay_cases(args.replay))
     elif args.truncations:
         source = iter(truncation_cases(seeds))
     elif args.duration > 0:
-        source = (make_case(args.seed, n, seeds, args.compile_every) for n in range(10 ** 12))
+        source = (make_case(args.seed, n, seeds, args.compile_every, skeletons)
+                  for n in range(10 ** 12))
     else:
-        source = (make_case(args.seed, n, seeds, args.compile_every) for n in range(args.cases))
+        source = (make_case(args.seed, n, seeds, args.compile_every, skeletons)
+                  for n in range(args.cases))
 
     started = time.monotonic()
     outcomes = collections.Counter()
@@ -915,7 +977,8 @@ def main():
         print("--- case %d: %s\n    %s\n    %s" % (case.number, case.detail, case.command,
                                                    "\n    ".join(problems)))
     print("%d passed, %d failed" % (total - len(failures), len(failures)))
-    return 1 if failures or total == 0 else 0
+    # An empty folder of findings replays nothing and is no failure.
+    return 1 if failures or (total == 0 and not args.replay) else 0
 
 
 if __name__ == "__main__":

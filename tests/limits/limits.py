@@ -428,6 +428,37 @@ def case_memory_exhausted(q):
     run.expect_failed_files("g.out")
 
 
+def case_parallel_runs_one_directory(q):
+    # Eight runs of one grammar at once in one directory, as a parallel
+    # build may start them: every run succeeds, the parser is always whole
+    # (the same text a lone run writes) and no temporary stays behind.
+    text = ("%token " + " ".join("T%d" % i for i in range(200)) + "\n%%\ns : "
+            + " | ".join("T%d s" % i for i in range(200)) + " | ;\n%%\nint last_line;\n")
+    lone = q.run(text, ["-d"])
+    lone.expect(0, "")
+    reference = lone.read("g.c")
+    environment = q.environment({})
+    seen = 0
+    for _ in range(4):
+        runs = [subprocess.Popen([q.program, "-d", "g.y"], cwd=q.directory, env=environment,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE) for _ in range(8)]
+        # Whoever reads the parser while the runs go on finds it whole.
+        while any(run.poll() is None for run in runs):
+            if lone.read("g.c") != reference:
+                raise Failure("a partial parser could be read under its final name")
+            seen += 1
+        for run in runs:
+            err = run.communicate(timeout=300)[1]
+            if run.returncode != 0 or err:
+                raise Failure("a parallel run ended with %d: %r" % (run.returncode, err[:200]))
+        if lone.read("g.c") != reference:
+            raise Failure("the parser differs after parallel runs")
+        lone.expect_success_files("g.c", "g.h")
+    if not seen:
+        raise Failure("the parser was never read while the runs went on")
+
+
 def skeleton_case(line, flags, check):
     def case(q):
         skeleton = os.path.join(q.directory, "line.skel")
@@ -482,6 +513,7 @@ CASES = {
     "deep_braces": case_deep_braces,
     "many_megabytes": case_many_megabytes,
     "memory_exhausted": case_memory_exhausted,
+    "parallel_runs_one_directory": case_parallel_runs_one_directory,
     "skeleton_line_254": skeleton_case(
         "A" * 253 + "\n", [], expect_body("A" * 253 + "\n/* tail */\n")),
     "skeleton_line_255": skeleton_case(
@@ -505,15 +537,19 @@ class Quarn:
         linked = subprocess.run(["ldd", self.program], capture_output=True, text=True)
         return "libasan" in linked.stdout
 
-    def run(self, text, flags=(), env=None, address_space=None):
-        with open(os.path.join(self.directory, "g.y"), "wb") as handle:
-            handle.write(text.encode("latin-1"))
+    def environment(self, env):
         environment = {k: v for k, v in os.environ.items()
                        if k not in ("QUARN_SIMPLE", "QUARN_HAIRY", "_POSIX_OPTION_ORDER")}
         environment["QUARN_SIMPLE"] = os.path.join(self.skeletons, "SIMPLE.PRS")
         environment["QUARN_HAIRY"] = os.path.join(self.skeletons, "HAIRY.PRS")
         environment["ASAN_OPTIONS"] = "detect_leaks=0"
         environment.update(env or {})
+        return environment
+
+    def run(self, text, flags=(), env=None, address_space=None):
+        with open(os.path.join(self.directory, "g.y"), "wb") as handle:
+            handle.write(text.encode("latin-1"))
+        environment = self.environment(env)
         started = time.monotonic()
 
         def limit():

@@ -50,7 +50,7 @@ def minimised(path, instrumented):
     try:
         out = os.path.join(work, "min.y")
         env = dict(os.environ, AFL_SKIP_CPUFREQ="1", ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=0")
-        subprocess.run(["afl-tmin", "-i", path, "-o", out, "-m", "none", "-t", "5000", "--",
+        subprocess.run(["afl-tmin", "-i", os.path.abspath(path), "-o", out, "-m", "none", "-t", "5000", "--",
                         instrumented, "-dvt", "-o", "out.c", "@@"], cwd=work, env=env,
                        capture_output=True, timeout=600)
         if os.path.exists(out):
