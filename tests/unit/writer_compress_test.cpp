@@ -3,6 +3,8 @@
 // first-fit placement into yytable/yycheck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "automaton/states.h"
@@ -193,3 +195,163 @@ TEST(PlacementDeathTest, TableFull) {
 }
 
 }  // namespace
+
+// The placement against a plain first-fit search written straight from the
+// rules (walk back for an identical vector; offsets from first_free_cell -
+// first key upwards, entries in key order, the first cell at 32700 or
+// beyond ends the search): the same offsets, cells and bounds on seeded
+// random vector sets, dense and sparse, some of them crowding the end of
+// the table.
+namespace reference {
+
+struct placement {
+  bool table_full = false;
+  std::vector<int16_t> offsets, values, keys;
+  int first_free = 0, last_used = 0;
+};
+
+placement place(const std::vector<std::vector<int16_t>> &keys,
+                const std::vector<std::vector<int16_t>> &values,
+                const std::vector<int16_t> &order, int states) {
+  placement p;
+  p.offsets.assign(keys.size(), FLAG);
+  p.values.assign(32700, 0);
+  p.keys.assign(32700, -1);
+  std::vector<int> taken;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int v = order[i];
+    int offset = -1;
+    bool shared = false;
+    if (v < states)
+      for (std::size_t j = i; j-- > 0;) {
+        const int w = order[j];
+        const bool same_shape =
+            keys[w].size() == keys[v].size() &&
+            keys[w].back() - keys[w].front() == keys[v].back() - keys[v].front();
+        if (!same_shape) break;
+        if (keys[w] == keys[v] && values[w] == values[v]) {
+          offset = p.offsets[w];
+          shared = true;
+          break;
+        }
+      }
+    if (!shared) {
+      bool placed = false;
+      for (int o = p.first_free - keys[v].front(); o < 32700 && !placed; ++o) {
+        bool fits = true;
+        for (int16_t key : keys[v]) {
+          if (o + key >= 32700) {
+            p.table_full = true;
+            return p;
+          }
+          if (p.values[o + key] != 0) {
+            fits = false;
+            break;
+          }
+        }
+        if (!fits || std::find(taken.begin(), taken.end(), o) != taken.end()) continue;
+        for (std::size_t k = 0; k < keys[v].size(); ++k) {
+          p.values[o + keys[v][k]] = values[v][k];
+          p.keys[o + keys[v][k]] = keys[v][k];
+        }
+        while (p.first_free < 32699 && p.values[p.first_free] != 0) ++p.first_free;
+        p.last_used = std::max(p.last_used, o + keys[v].back());
+        offset = o;
+        placed = true;
+      }
+      if (!placed) ADD_FAILURE() << "reference: no offset";
+    }
+    taken.push_back(offset);
+    p.offsets[v] = int16_t(offset);
+  }
+  return p;
+}
+
+}  // namespace reference
+
+TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
+  std::mt19937 random(20261222);
+  int compared = 0, full = 0;
+  for (int round = 0; round < 120; ++round) {
+    const int count = 20 + int(random() % 400);
+    const int width = 8 + int(random() % (round % 4 == 0 ? 20000 : round % 3 == 0 ? 2000 : 200));
+    const int states = count / 2;
+    state_count = states;
+    allocate_vectors(count);
+    std::vector<std::vector<int16_t>> keys(count), values(count);
+    for (int v = 0; v < count; ++v) {
+      if (random() % 8 == 0) continue;  // empty
+      if (v > 0 && random() % 5 == 0 && !keys[v - 1].empty()) {
+        keys[v] = keys[v - 1];  // a twin of the one before
+        values[v] = values[v - 1];
+      } else if (round % 4 == 0 && v < 3) {
+        // Spans close to the whole table: the second and third of them
+        // may reach beyond its end.
+        const int first = int(random() % 20);
+        keys[v] = {int16_t(first), int16_t(first + 32670 + int(random() % 40))};
+        values[v] = {1, 2};
+      } else {
+        const int first = int(random() % width);
+        const int size = 1 + int(random() % 12);
+        for (int k = 0, key = first; k < size && key < 32767; ++k) {
+          keys[v].push_back(int16_t(key));
+          values[v].push_back(int16_t(1 + random() % 50));
+          key += 1 + int(random() % (round % 4 == 0 ? 6000 : round % 2 ? 3 : 40));
+        }
+      }
+      set_vector(v, keys[v], values[v]);
+    }
+    sort_vectors();
+    const reference::placement expected = reference::place(keys, values, packing_order, states);
+    if (expected.table_full) {
+      if (full++ < 4) {
+        EXPECT_EXIT(place_vectors(), ::testing::ExitedWithCode(1),
+                    "maximum table size \\(32700\\) exceeded")
+            << "round " << round;
+      }
+      continue;
+    }
+    place_vectors();
+    ASSERT_EQ(vector_offset, expected.offsets) << "round " << round;
+    ASSERT_EQ(packed_values, expected.values) << "round " << round;
+    ASSERT_EQ(packed_keys, expected.keys) << "round " << round;
+    ASSERT_EQ(first_free_cell, expected.first_free) << "round " << round;
+    ASSERT_EQ(last_used_cell, expected.last_used) << "round " << round;
+    ++compared;
+  }
+  EXPECT_GT(compared, 60);
+  EXPECT_GT(full, 0);
+}
+
+// Near the end of the table: cells 0 .. 32689 are taken by one wide vector;
+// what follows fits exactly, overflows at once, or overflows only after a
+// candidate that failed on a used cell.
+TEST(PlacementDeathTest, TheTableBoundWhereTheFirstFitSearchMeetsIt) {
+  struct boundary_case {
+    std::vector<int16_t> second;
+    bool fits;
+  };
+  const std::vector<boundary_case> cases = {
+      {{0, 9}, true},     // cells 32690 and 32699
+      {{0, 10}, false},   // the first candidate reaches cell 32700
+      {{3, 12}, true},    // offset 32687: cells 32690, 32699
+      {{0, 1, 9}, true},
+      {{0, 2, 10}, false},
+  };
+  for (const boundary_case &c : cases) {
+    state_count = 2;
+    allocate_vectors(2);
+    std::vector<int16_t> wide;
+    for (int key = 0; key < 32690; ++key) wide.push_back(int16_t(key));
+    set_vector(0, wide, std::vector<int16_t>(wide.size(), 1));
+    set_vector(1, c.second, std::vector<int16_t>(c.second.size(), 2));
+    sort_vectors();
+    if (c.fits) {
+      place_vectors();
+      EXPECT_EQ(last_used_cell, 32699);
+    } else {
+      EXPECT_EXIT(place_vectors(), ::testing::ExitedWithCode(1),
+                  "maximum table size \\(32700\\) exceeded");
+    }
+  }
+}
