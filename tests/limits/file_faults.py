@@ -311,8 +311,20 @@ def main():
     parser.add_argument("--skeletons", default="")
     parser.add_argument("-k", default="")
     args = parser.parse_args()
-    quarn = os.path.abspath(args.quarn)
-    skeletons = os.path.abspath(args.skeletons) if args.skeletons else ""
+    # The unprivileged user may not reach the build tree: quarn and the
+    # skeletons are run from a copy that everyone can read.
+    tools = tempfile.mkdtemp(prefix="quarn-faults-tools-")
+    os.chmod(tools, 0o755)
+    quarn = os.path.join(tools, "quarn")
+    shutil.copy2(os.path.abspath(args.quarn), quarn)
+    os.chmod(quarn, 0o755)
+    skeletons = ""
+    if args.skeletons:
+        skeletons = os.path.join(tools, "skeletons")
+        shutil.copytree(os.path.abspath(args.skeletons), skeletons)
+        for name in os.listdir(skeletons):
+            os.chmod(os.path.join(skeletons, name), 0o644)
+        os.chmod(skeletons, 0o755)
     passed = failed = skipped = 0
     for case in CASES:
         if args.k not in case.name:
@@ -329,6 +341,7 @@ def main():
         else:
             passed += 1
             print("ok   %s" % case.name)
+    shutil.rmtree(tools, ignore_errors=True)
     print("%d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 1 if failed or not passed else 0
 
