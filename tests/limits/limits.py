@@ -576,28 +576,33 @@ class Quarn:
         seconds = time.monotonic() - started
         return Run(self.directory, done.returncode, done.stderr.decode("latin-1"), seconds)
 
-    def parse_tokens(self, run, tokens, accept):
+    def parse_tokens(self, run, tokens, accept, semantic=False):
         """Compiles the parser with a lexer that returns the given token
-        codes and then 0, and checks that it accepts or rejects them."""
+        codes and then 0, and checks that it accepts or rejects them (in
+        the semantic mode with its guard file; yyerror is then the guards'
+        flag)."""
         if accept is None or not self.cc:
             return
+        report = "" if semantic else "void yyerror(const char *m) { (void) m; }\n"
         lexer = ("#include <stdio.h>\nstatic const long codes[] = {%s 0};\nstatic int next;\n"
-                 "int yylex(void) { return (int) codes[next++]; }\n"
-                 "void yyerror(const char *m) { (void) m; }\n"
-                 % "".join("%d, " % t for t in tokens))
+                 "int yylex(void) { return (int) codes[next++]; }\n%s"
+                 % ("".join("%d, " % t for t in tokens), report))
         main = "int yyparse(void);\nint main(void) { return yyparse() == 0 ? 0 : 3; }\n"
         with open(run.path("driver.c"), "w") as handle:
             handle.write(lexer + main)
         with open(run.path("all.c"), "w") as handle:
-            handle.write('int yylex(void);\nvoid yyerror(const char *);\n#include "g.c"\n'
-                         '#include "driver.c"\n')
+            handle.write("int yylex(void);\n%s#include \"g.c\"\n#include \"driver.c\"\n"
+                         % ("" if semantic else "void yyerror(const char *);\n"))
+        sources = ["all.c"] + (["-x", "c", "g.grd"] if semantic else [])
         # Stacks as deep as the longest rule of these grammars.
-        built = subprocess.run([self.cc, "-w", "-DYYMAXDEPTH=100000", "-o", "parse", "all.c"],
-                               cwd=run.directory,
-                               capture_output=True, timeout=300)
+        built = subprocess.run([self.cc, "-w", "-DYYMAXDEPTH=100000", "-o", "parse"] + sources,
+                               cwd=run.directory, capture_output=True, timeout=300)
         if built.returncode != 0:
             raise Failure("the parser does not compile:\n" + built.stderr.decode("latin-1")[:2000])
-        ran = subprocess.run(["./parse"], cwd=run.directory, capture_output=True, timeout=60)
+        try:
+            ran = subprocess.run(["./parse"], cwd=run.directory, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the parser does not end on the tokens %s" % tokens[:20])
         if (ran.returncode == 0) != accept:
             raise Failure("the parser %s the tokens %s (status %d)"
                           % ("rejects" if accept else "accepts", tokens, ran.returncode))
