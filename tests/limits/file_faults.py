@@ -3,8 +3,9 @@
 
 Every case runs quarn in a fresh directory, arranged so that one file
 fails: an unwritable current directory, a missing directory for -o, a
-missing, unreadable or unreadable-as-text skeleton, outputs that lead to
-/dev/full, and a file-size limit that stops the parser temporary.  Each
+missing or unreadable skeleton or grammar (a directory, a file whose reads
+fail), outputs that lead to /dev/full or onto a full file system, and a
+file-size limit that stops the parser temporary.  Each
 case states the status, the exact standard error (with the temporary's
 name masked as taXXXXXX) and the files the directory must hold afterwards.
 
@@ -114,6 +115,10 @@ def setup_skeleton_directory(directory):
     os.mkdir(os.path.join(directory, "skeldir"))
 
 
+def setup_grammar_directory(directory):
+    os.mkdir(os.path.join(directory, "gdir"))
+
+
 def full_file_system(directory, name, kilobytes):
     """Mounts a small tmpfs at directory/name (root only)."""
     path = os.path.join(directory, name)
@@ -186,6 +191,18 @@ CASES = [
          ["g.y"], 2, b"quarn file open: skel.prs: Permission denied\n",
          ["g.y", "skel.prs"], setup=setup_unreadable_skeleton, env={"QUARN_SIMPLE": "skel.prs"},
          unprivileged=True),
+    Case("skeleton is a directory",
+         ["g.y"], 2, b"quarn file open: skeldir: Is a directory\n",
+         ["g.y", "skeldir"], setup=setup_skeleton_directory, env={"QUARN_SIMPLE": "skeldir"}),
+    Case("skeleton cannot be read",
+         ["g.y"], 2, b"quarn: /proc/self/mem: Input/output error\n",
+         ["g.y", "taXXXXXX"], env={"QUARN_SIMPLE": "/proc/self/mem"}),
+    Case("grammar is a directory",
+         ["-o", "p.c", "gdir"], 2, b"quarn file open: gdir: Is a directory\n",
+         ["g.y", "gdir"], setup=setup_grammar_directory),
+    Case("grammar cannot be read",
+         ["-o", "p.c", "/proc/self/mem"], 2, b"quarn: /proc/self/mem: Input/output error\n",
+         ["g.y", "taXXXXXX"]),
     Case("-o /dev/full",
          ["-o", "/dev/full", "g.y"], 2, b"quarn: /dev/full: No space left on device\n",
          ["g.y", "taXXXXXX"]),

@@ -378,6 +378,17 @@ def case_lookaheads_past(q):
     run.expect_failed_files()
 
 
+def case_long_output_name(q):
+    # An -o value of 200 characters names the parser whole; the header
+    # takes the first 8 characters of it as its base.
+    name = "p" * 196 + ".out"
+    run = q.run("%token A\n%%\ns : A ;\n", ["-d", "-o", name])
+    run.expect(0, "")
+    run.expect_success_files(name, "pppppppp.h")
+    if "yyparse" not in run.read(name):
+        raise Failure("the parser under the long name is not whole")
+
+
 def case_deep_chain(q):
     # Every nonterminal derives the next: closure, nullable and lookahead
     # relations 6000 deep.
@@ -509,6 +520,7 @@ CASES = {
     "gotos_past": case_gotos_past,
     "lookaheads_at_bound": case_lookaheads_at_bound,
     "lookaheads_past": case_lookaheads_past,
+    "long_output_name": case_long_output_name,
     "deep_chain": case_deep_chain,
     "deep_braces": case_deep_braces,
     "many_megabytes": case_many_megabytes,
