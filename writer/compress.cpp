@@ -355,7 +355,9 @@ int pack_vector(int position) {
     }
     if (fits && !offset_in_use[offset + 32768]) goto place;
   }
-  internal_error("pack_vector");
+  // Every offset below the end is taken: the next one would put the first
+  // entry past the last cell, so the table is full.
+  fatal_format("maximum table size (%d) exceeded", packed_table_size);
 
 place:
   for (int k = 0; k < size; ++k) {

@@ -513,6 +513,7 @@ CASES = {
     "items_at_bound": case_items_at_bound,
     "items_past": case_items_past,
     "table_at_bound": case_table_at_bound,
+    "table_past": case_table_past,
     "states_chain_at_bound": case_states_chain_at_bound,
     "states_chain_past": case_states_chain_past,
     "states_past": case_states_past,
