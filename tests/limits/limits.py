@@ -470,6 +470,18 @@ def case_parallel_runs_one_directory(q):
         raise Failure("the parser was never read while the runs went on")
 
 
+def case_error_without_lookahead(q):
+    # After the error token the state has no action at all (c has no rule
+    # that ends), so the next error comes without a lookahead: recovery
+    # must still use up a token, or the parser never returns.
+    for text in ("%token A\n%%\ns : error c ;\nc : c A ;\n",
+                 "%semantic_parser\n%token A\n%%\ns : error c ;\nc : c A ;\n"):
+        run = q.run(text)
+        run.expect(0, "")
+        q.parse_tokens(run, [3, 3], accept=False, semantic="%semantic_parser" in text)
+        q.parse_tokens(run, [], accept=False, semantic="%semantic_parser" in text)
+
+
 def skeleton_case(line, flags, check):
     def case(q):
         skeleton = os.path.join(q.directory, "line.skel")
@@ -527,6 +539,7 @@ CASES = {
     "many_megabytes": case_many_megabytes,
     "memory_exhausted": case_memory_exhausted,
     "parallel_runs_one_directory": case_parallel_runs_one_directory,
+    "error_without_lookahead": case_error_without_lookahead,
     "skeleton_line_254": skeleton_case(
         "A" * 253 + "\n", [], expect_body("A" * 253 + "\n/* tail */\n")),
     "skeleton_line_255": skeleton_case(
