@@ -41,16 +41,7 @@ TEST(ConflictResolution, PrecedenceAndAssociativityOfOperatorGrammar) {
     }
 
   EXPECT_EQ(out, "CONFLICT:resolve_sr_conflict request 4 bytes\n");
-  EXPECT_EQ(report.text(),
-            "Conflict in state 6 between rule 1 and token '+' resolved as reduce.\n"
-            "Conflict in state 6 between rule 1 and token '^' resolved as shift.\n"
-            "Conflict in state 6 between rule 1 and token '<' resolved as shift.\n"
-            "Conflict in state 7 between rule 2 and token '+' resolved as reduce.\n"
-            "Conflict in state 7 between rule 2 and token '^' resolved as shift.\n"
-            "Conflict in state 7 between rule 2 and token '<' resolved as shift.\n"
-            "Conflict in state 8 between rule 3 and token '+' resolved as reduce.\n"
-            "Conflict in state 8 between rule 3 and token '^' resolved as reduce.\n"
-            "Conflict in state 8 between rule 3 and token '<' resolved as an error.\n");
+  EXPECT_EQ(report.text(), operator_resolution_log);
   EXPECT_EQ(conflicts_found, 0);
   for (int s = 0; s < state_count; ++s) EXPECT_EQ(state_has_conflicts[s], 0) << s;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "hand_automaton.h"
 
@@ -67,3 +68,20 @@ struct operator_grammar : hand_automaton {
     load();
   }
 };
+
+// The resolution lines of the report for this grammar, derived by hand
+// from the levels ('+' 1 left, '^' 2 right, '<' 3 nonassociative; each rule
+// takes its operator's level): '+' reduces everywhere (a left tie in state
+// 6, lower elsewhere); '^' shifts over rule 1 (higher) and rule 2 (a right
+// tie) and reduces under rule 3; '<' shifts over rules 1 and 2 and is an
+// error against rule 3 (a nonassociative tie).
+inline const std::string operator_resolution_log =
+    "Conflict in state 6 between rule 1 and token '+' resolved as reduce.\n"
+    "Conflict in state 6 between rule 1 and token '^' resolved as shift.\n"
+    "Conflict in state 6 between rule 1 and token '<' resolved as shift.\n"
+    "Conflict in state 7 between rule 2 and token '+' resolved as reduce.\n"
+    "Conflict in state 7 between rule 2 and token '^' resolved as shift.\n"
+    "Conflict in state 7 between rule 2 and token '<' resolved as shift.\n"
+    "Conflict in state 8 between rule 3 and token '+' resolved as reduce.\n"
+    "Conflict in state 8 between rule 3 and token '^' resolved as reduce.\n"
+    "Conflict in state 8 between rule 3 and token '<' resolved as an error.\n";

@@ -33,15 +33,7 @@ TEST(StateReport, OperatorGrammarWithRemovedShiftsAndNonassocError) {
       "    e  ->  e . '^' e   (2)\n"
       "    e  ->  e . '<' e   (3)\n";
   EXPECT_EQ(report.text(),
-            "Conflict in state 6 between rule 1 and token '+' resolved as reduce.\n"
-            "Conflict in state 6 between rule 1 and token '^' resolved as shift.\n"
-            "Conflict in state 6 between rule 1 and token '<' resolved as shift.\n"
-            "Conflict in state 7 between rule 2 and token '+' resolved as reduce.\n"
-            "Conflict in state 7 between rule 2 and token '^' resolved as shift.\n"
-            "Conflict in state 7 between rule 2 and token '<' resolved as shift.\n"
-            "Conflict in state 8 between rule 3 and token '+' resolved as reduce.\n"
-            "Conflict in state 8 between rule 3 and token '^' resolved as reduce.\n"
-            "Conflict in state 8 between rule 3 and token '<' resolved as an error.\n"
+            operator_resolution_log +
             "\n\ntoken types:\n"
             " type -1 is $\n"
             " type 43 is '+'\n"
