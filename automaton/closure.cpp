@@ -2,7 +2,7 @@
 #include "automaton/closure.h"
 
 #include "automaton/derivations.h"
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
 
 bit_matrix first_derivations;
 int rule_set_words;

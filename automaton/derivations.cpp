@@ -2,7 +2,7 @@
 // packed grammar.
 #include "automaton/derivations.h"
 
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
 
 std::vector<int16_t> derivation_block;
 std::vector<int32_t> derivation_start;

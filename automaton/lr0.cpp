@@ -4,8 +4,8 @@
 
 #include "automaton/closure.h"
 #include "automaton/states.h"
-#include "driver/diagnostics.h"
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
+#include "support/diagnostics.h"
 
 std::deque<state_core> state_list;
 std::list<shift_list> shift_lists;

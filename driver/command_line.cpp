@@ -11,14 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-
-int verbose_flag;
-int defines_flag;
-int no_lines_flag;
-int debug_flag;
-int yacc_flag;
-std::string output_option;
+#include "support/diagnostics.h"
 
 int next_argument;  // 0: the scanner has not been initialised yet
 const char *option_argument;

@@ -1,14 +1,9 @@
-// The option scanner and the settings it produces.
+// The top of the program: the option scanner, which fills in the settings
+// of support/settings.h from the argument vector. Only driver/main.cpp,
+// which runs every stage in order, includes it.
 #pragma once
 
-#include <string>
-
-extern int verbose_flag;   // -v: write the state report
-extern int defines_flag;   // -d: write the token-definition header
-extern int no_lines_flag;  // -l: no #line directives
-extern int debug_flag;     // -t: the parser defines YYDEBUG
-extern int yacc_flag;      // -y, or invoked as "yacc": base name "ytab"
-extern std::string output_option;  // -o argument, empty when absent
+#include "support/settings.h"
 
 // Option scanner state (one scanner per process).
 extern int next_argument;

@@ -1,13 +1,10 @@
 // The run: every stage once, in order, over the process-wide tables.
-#include "automaton/derivations.h"
-#include "automaton/states.h"
+#include "automaton/automaton.h"
 #include "driver/command_line.h"
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "lalr/conflict.h"
-#include "lalr/lookahead.h"
-#include "reader/grammar.h"
-#include "report/state_report.h"
+#include "lalr/lalr.h"
+#include "reader/reader.h"
+#include "report/report.h"
+#include "support/support.h"
 #include "writer/writer.h"
 
 int main(int argc, char **argv) {

@@ -1,5 +1,5 @@
-// The packed grammar: the arrays and counts that every stage after the
-// reader works on. Symbols: 0 is the end of input ("$"), 1 is `error`,
+// The packed grammar: the arrays and counts that the reader fills in and
+// every later stage reads; it includes nothing of the program's own. Symbols: 0 is the end of input ("$"), 1 is `error`,
 // 2 is `$illegal.`, then the other tokens up to token_count - 1, then the
 // nonterminals up to symbol_count - 1. Rules are numbered from 1; the
 // rule-indexed arrays have rule_count + 1 entries and entry 0 unused.
@@ -44,7 +44,3 @@ extern int expected_conflict_count;
 extern int union_declared;
 extern int locations_used;
 extern int user_token_numbers_used;
-
-// Third pipeline stage: read the whole grammar file, write the texts the
-// reader owns, and leave the packed grammar above.
-void read_grammar();

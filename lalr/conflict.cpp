@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <iterator>
 
-#include "driver/command_line.h"
-#include "driver/files.h"
+#include "grammar/grammar.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
-#include "writer/layout.h"
+#include "support/files.h"
+#include "support/settings.h"
+#include "support/text_buffer.h"
 
 std::vector<uint8_t> state_has_conflicts;
 int conflicts_found;

@@ -3,12 +3,12 @@
 // reduction lines of inconsistent states for the state report.
 #include <cstdio>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
+#include "grammar/grammar.h"
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
-#include "writer/layout.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
+#include "support/text_buffer.h"
 
 int total_shift_reduce;
 int total_reduce_reduce;

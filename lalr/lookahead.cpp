@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "automaton/derivations.h"
-#include "driver/diagnostics.h"
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
+#include "support/diagnostics.h"
 
 std::vector<state_core *> state_cores;
 std::vector<int16_t> state_symbol;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/command_line.h"
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
-#include "writer/layout.h"
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
+#include "support/settings.h"
+#include "support/text_buffer.h"
 
 namespace {
 // Magnitudes of $n and @n are held here: no stack is that deep, and the

@@ -2,14 +2,9 @@
 // blocks and the value union.
 #include <climits>
 
-#include "driver/command_line.h"
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
-
-int token_count, nonterminal_count, symbol_count, rule_count, item_count;
-int start_symbol, error_symbol_number, max_user_token;
-int semantic_parser, pure_parser, expected_conflict_count, union_declared;
-int locations_used, user_token_numbers_used;
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
+#include "support/settings.h"
 
 int start_declared;
 symbol_entry *start_entry;

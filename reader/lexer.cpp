@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
 
 int pending_chars[3];
 int pending_count;

@@ -2,13 +2,9 @@
 // translation, and the token definitions of the parser file and header.
 #include <cstdio>
 
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
-#include "writer/layout.h"
-
-std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
-std::vector<std::string> symbol_names;
-std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
+#include "support/text_buffer.h"
 
 namespace {
 

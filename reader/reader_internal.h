@@ -1,7 +1,7 @@
 // The grammar reader's own shared state: symbol entries, the rule list,
 // the lexer and the character input that every part of the reader uses.
 // Nothing outside reader/ includes this header; later stages see only the
-// packed grammar of reader/grammar.h.
+// packed grammar of grammar/grammar.h.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 #include <deque>
 #include <string>
 
-#include "driver/files.h"
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
+#include "reader/reader.h"
+#include "support/files.h"
 
 // ---- Symbol table -------------------------------------------------------
 

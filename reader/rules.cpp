@@ -3,10 +3,9 @@
 // rules, and the checks at the end of the section.
 #include <cstdio>
 
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
 
-std::vector<int16_t> rule_line;
 rule_node *rule_list;
 int generated_symbol_count;
 

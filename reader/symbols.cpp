@@ -3,8 +3,8 @@
 #include <deque>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
 
 symbol_entry *first_created_symbol;
 symbol_entry *last_created_symbol;

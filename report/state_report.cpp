@@ -1,14 +1,14 @@
 // The -v listing: after the conflict lines, the token numbers the lexer
 // returns and, for every state, its kernel items and its actions.
-#include "report/state_report.h"
+#include "report/report.h"
 
 #include <cstdio>
 
-#include "driver/files.h"
+#include "grammar/grammar.h"
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
-#include "writer/layout.h"
+#include "support/files.h"
+#include "support/text_buffer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Diagnostics, the allocator and the usage text: every way a run reports an
 // error, and the point where a run without arguments stops.
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "driver/files.h"
+#include "support/files.h"
 
 int failure_status;
 int current_line;

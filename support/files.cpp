@@ -1,6 +1,6 @@
 // The streams of a run: output names, skeleton lookup, temporaries, the
 // switch to the semantic-parser files, and finish, which ends every run.
-#include "driver/files.h"
+#include "support/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/command_line.h"
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
+#include "support/settings.h"
 
 #ifndef QUARN_SKELETON_RELATIVE_DIR
 #define QUARN_SKELETON_RELATIVE_DIR "../share/quarn"

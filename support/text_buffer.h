@@ -1,6 +1,6 @@
-// Text output of the parser writer: a buffer that formats numbers without
-// a printf call per entry (digits written straight into a block that doubles), and
-// the one layout every table is written in.
+// Text output of every stage that writes C or a report: a buffer that
+// formats numbers without a printf call per entry (digits written straight
+// into a block that doubles), and the one layout every table is written in.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 class text_buffer {
  public:
@@ -160,11 +160,3 @@ void write_number_table(text_buffer &out, const char *type, const char *name, in
   }
   out.text("\n};\n");
 }
-
-// Step 13 of write_parser: the action and goto tables (compress.cpp).
-void write_compressed_tables(text_buffer &out);
-// Steps 14 to 16: the pure line, the skeleton with the actions, and the
-// grammar's trailing text (skeleton.cpp).
-void write_skeleton_and_epilogue(text_buffer &out);
-// True when a skeleton line is a "#line" directive (dropped under -l).
-bool is_line_directive(const char *line);

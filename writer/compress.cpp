@@ -8,11 +8,11 @@
 #include <unordered_map>
 
 #include "automaton/states.h"
-#include "driver/diagnostics.h"
+#include "grammar/grammar.h"
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
-#include "writer/layout.h"
+#include "support/diagnostics.h"
+#include "support/text_buffer.h"
 
 int vector_count;
 std::vector<std::vector<int16_t>> vector_keys;

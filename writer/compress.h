@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class text_buffer;
+
 inline constexpr int packed_table_size = 32700;
 
 // Per vector: states 0 .. state_count - 1, then the nonterminals in order.
@@ -39,3 +41,6 @@ void sort_vectors();
 void place_vectors();
 int find_identical_vector(int position);
 int pack_vector(int position);
+
+// Step 13 of write_parser: the action and goto tables.
+void write_compressed_tables(text_buffer &out);

@@ -1,14 +1,16 @@
 // The end of the parser file: the pure line, the skeleton copied line by
 // line with the action text at its `$` marker, and the grammar's text
 // after the second "%%".
+#include "writer/skeleton.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "driver/command_line.h"
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "reader/grammar.h"
-#include "writer/layout.h"
+#include "grammar/grammar.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
+#include "support/settings.h"
+#include "support/text_buffer.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "automaton/states.h"
-#include "driver/command_line.h"
-#include "driver/files.h"
+#include "grammar/grammar.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
-#include "writer/layout.h"
+#include "support/files.h"
+#include "support/settings.h"
+#include "support/text_buffer.h"
+#include "writer/compress.h"
+#include "writer/skeleton.h"
 #include "writer/writer.h"
 
 namespace {

@@ -1,5 +1,8 @@
-// The parser writer: tables, compressed action and goto tables, the
-// skeleton with the actions, and the grammar's trailing text.
+// The parser writer: the prologue and grammar tables (tables.cpp), the
+// compressed action and goto tables (compress.h), and the skeleton with the
+// actions and the grammar's trailing text (skeleton.h). It reads the packed
+// grammar, the automaton, the lookaheads and resolved conflicts of lalr/,
+// and the texts the reader left in the temporaries.
 #pragma once
 
 // Last stage before finish: completes the parser file.

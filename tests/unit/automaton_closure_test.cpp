@@ -4,8 +4,8 @@
 #include "automaton/bitset.h"
 #include "automaton/closure.h"
 #include "automaton/derivations.h"
+#include "grammar/grammar.h"
 #include "grammar_fixture.h"
-#include "reader/grammar.h"
 
 namespace {
 

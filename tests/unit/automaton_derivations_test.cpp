@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "automaton/derivations.h"
+#include "grammar/grammar.h"
 #include "grammar_fixture.h"
-#include "reader/grammar.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "automaton/states.h"
-#include "driver/diagnostics.h"
+#include "grammar/grammar.h"
 #include "grammar_fixture.h"
-#include "reader/grammar.h"
+#include "support/diagnostics.h"
 
 namespace {
 

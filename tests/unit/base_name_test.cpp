@@ -1,7 +1,7 @@
 // Output base names derived from grammar paths and -o values.
 #include <gtest/gtest.h>
 
-#include "driver/files.h"
+#include "support/files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/command_line.h"
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 namespace {
 

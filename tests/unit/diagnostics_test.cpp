@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUARN_UNDER_ASAN 1

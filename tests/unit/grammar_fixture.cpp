@@ -9,8 +9,8 @@
 
 #include "automaton/derivations.h"
 #include "automaton/states.h"
+#include "grammar/grammar.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
 
 namespace {
 

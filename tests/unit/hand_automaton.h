@@ -12,11 +12,11 @@
 
 #include "automaton/states.h"
 #include "driver/command_line.h"
-#include "driver/diagnostics.h"
-#include "driver/files.h"
+#include "grammar/grammar.h"
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
 
 struct hand_automaton {
   struct hand_rule {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "automaton/states.h"
-#include "driver/diagnostics.h"
+#include "grammar/grammar.h"
 #include "grammar_fixture.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
+#include "support/diagnostics.h"
 
 namespace {
 

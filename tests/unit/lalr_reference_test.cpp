@@ -12,9 +12,9 @@
 #include <tuple>
 
 #include "automaton/states.h"
+#include "grammar/grammar.h"
 #include "grammar_fixture.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
 
 namespace {
 

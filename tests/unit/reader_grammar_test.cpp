@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
 #include "reader_test_support.h"
 
 using reader_test::read_text_grammar;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "reader/reader.h"
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
 
 namespace {
 

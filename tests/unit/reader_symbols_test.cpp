@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "driver/diagnostics.h"
-#include "reader/reader.h"
+#include "reader/reader_internal.h"
+#include "support/diagnostics.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "driver/command_line.h"
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "reader/grammar.h"
+#include "grammar/grammar.h"
+#include "reader/reader.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
 
 namespace reader_test {
 

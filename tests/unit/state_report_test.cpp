@@ -4,7 +4,7 @@
 #include <string>
 
 #include "operator_grammar.h"
-#include "report/state_report.h"
+#include "report/report.h"
 
 namespace {
 

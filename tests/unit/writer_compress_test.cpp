@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "automaton/states.h"
+#include "grammar/grammar.h"
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
-#include "reader/grammar.h"
 #include "writer/compress.h"
 
 namespace {

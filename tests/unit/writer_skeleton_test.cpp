@@ -1,7 +1,8 @@
 // Recognition of the skeleton lines that -l drops.
 #include <gtest/gtest.h>
 
-#include "writer/layout.h"
+#include "support/text_buffer.h"
+#include "writer/skeleton.h"
 
 namespace {
 

@@ -1,0 +1,12 @@
+// The packed grammar's arrays and counts; the reader fills them in.
+#include "grammar/grammar.h"
+
+int token_count, nonterminal_count, symbol_count, rule_count, item_count;
+int start_symbol, error_symbol_number, max_user_token;
+int semantic_parser, pure_parser, expected_conflict_count, union_declared;
+int locations_used, user_token_numbers_used;
+
+std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
+std::vector<int16_t> rule_line;
+std::vector<std::string> symbol_names;
+std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;

@@ -1,0 +1,9 @@
+// The settings of one run, cleared at program start.
+#include "support/settings.h"
+
+int verbose_flag;
+int defines_flag;
+int no_lines_flag;
+int debug_flag;
+int yacc_flag;
+std::string output_option;

@@ -1,0 +1,12 @@
+// What the command line asked for: the settings of one run. The option
+// scanner in driver/ fills them in; every stage reads them.
+#pragma once
+
+#include <string>
+
+extern int verbose_flag;   // -v: write the state report
+extern int defines_flag;   // -d: write the token-definition header
+extern int no_lines_flag;  // -l: no #line directives
+extern int debug_flag;     // -t: the parser defines YYDEBUG
+extern int yacc_flag;      // -y, or invoked as "yacc": base name "ytab"
+extern std::string output_option;  // -o argument, empty when absent
