@@ -262,6 +262,7 @@ void copy_action_text(rule_node *head, int stack_offset) {
   copy.write_case_head();
   copy.copy_body();
   std::fputs(closing_text, action_file);
+  rules_with_actions.push_back(int16_t(rule_count));
 }
 
 void copy_guard_text(rule_node *head, int stack_offset) {
