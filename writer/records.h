@@ -15,7 +15,8 @@ class text_buffer;
 struct parse_records {
   // Per rule r, entries 2r and 2r + 1: the left-hand side's index among
   // the nonterminals (yyr1 - YYNTBASE) and the length of the right-hand
-  // side (yyr2), or -1 - the length when the rule has an action case.
+  // side (yyr2), or -1 - the length when the rule's action does something
+  // (rules_with_actions).
   std::vector<int16_t> rules;
   // Per state: yypact, yydefact.
   std::vector<int16_t> states;
