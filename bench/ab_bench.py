@@ -29,7 +29,6 @@ Grammars are named as for run_bench.py (PATH.y, shared, gen:P:N[:S],
 default).
 """
 
-import argparse
 import concurrent.futures
 import json
 import os
@@ -197,21 +196,14 @@ def markdown(results):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0],
-                                 formatter_class=argparse.RawDescriptionHelpFormatter,
-                                 epilog=__doc__)
-    ap.add_argument("grammars", nargs="*", default=["default"])
-    ap.add_argument("--quarn", default=os.path.join(ROOT, "build", "bin", "quarn"))
+    ap = run_bench.argument_parser(__doc__)
     ap.add_argument("--base-quarn", help="the baseline binary (else built from --base-commit)")
     ap.add_argument("--base-commit", default="4dcee95")
-    ap.add_argument("--work", default=os.path.join(ROOT, "build", "bench"))
     ap.add_argument("--rounds", type=int, default=9)
     ap.add_argument("--tokens", type=int, default=2000000)
     ap.add_argument("--jobs", type=int, default=4, help="valgrind runs at a time")
     ap.add_argument("--no-callgrind", action="store_true")
     ap.add_argument("--no-cachegrind", action="store_true")
-    ap.add_argument("--cc", default="gcc")
-    ap.add_argument("--json", help="write all figures to this file")
     args = ap.parse_args()
 
     work = os.path.abspath(args.work)
