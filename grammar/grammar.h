@@ -44,3 +44,7 @@ extern int expected_conflict_count;
 extern int union_declared;
 extern int locations_used;
 extern int user_token_numbers_used;
+
+// The C text of the grammar's %{ %} blocks, in order and without their
+// comments, for the questions the writer asks about it.
+extern std::string definition_text;

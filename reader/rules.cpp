@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "reader/reader_internal.h"
+#include "support/c_scan.h"
 #include "support/diagnostics.h"
 
 rule_node *rule_list;
@@ -122,6 +123,12 @@ struct rule_reader {
         last = last->next;
         ++offset;
       } else if (t == LEX_BRACE) {
+        // An action right after another one: the earlier one gets its own
+        // empty rule, so that each has a case of its own.
+        if (pending) {
+          insertion = insert_generated_rule(insertion, head, last);
+          last = last->next;
+        }
         copy_action_text(head, offset);
         pending = true;
         ++actions;
@@ -214,7 +221,9 @@ void read_rules() {
   return_pending_chars();
 
   if (rule_count == 0) fatal_error("no input grammar");
-  if (!union_declared) {
+  // A value type typedef'd in the C text is the type; the default would
+  // replace it.
+  if (!union_declared && !declares_typedef(definition_text, "YYSTYPE")) {
     static const char default_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
     if (defines_file) std::fputs(default_type, defines_file);

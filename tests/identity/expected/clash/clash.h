@@ -1,3 +1,6 @@
+#ifndef YY_CLASH_H
+#define YY_CLASH_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -30,3 +33,6 @@ typedef
 #define	DO	264
 #define	EQ	265
 
+extern YYSTYPE yylval;
+
+#endif

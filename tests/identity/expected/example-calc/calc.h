@@ -1,3 +1,6 @@
+#ifndef YY_CALC_H
+#define YY_CALC_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -25,3 +28,6 @@ typedef
 #define	VARIABLE	259
 #define	UMINUS	260
 
+extern YYSTYPE yylval;
+
+#endif

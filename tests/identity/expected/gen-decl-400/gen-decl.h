@@ -1,3 +1,6 @@
+#ifndef YY_GEN_DECL_H
+#define YY_GEN_DECL_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -120,3 +123,6 @@ typedef
 #define	TURYOL	354
 #define	MERUMBKEX	355
 
+extern YYSTYPE yylval;
+
+#endif

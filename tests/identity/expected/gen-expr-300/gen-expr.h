@@ -1,3 +1,6 @@
+#ifndef YY_GEN_EXPR_H
+#define YY_GEN_EXPR_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -212,3 +215,6 @@ typedef
 #define	QUITUR	446
 #define	MIPRA	447
 
+extern YYSTYPE yylval;
+
+#endif

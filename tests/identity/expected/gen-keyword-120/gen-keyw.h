@@ -1,3 +1,6 @@
+#ifndef YY_GEN_KEYW_H
+#define YY_GEN_KEYW_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -68,3 +71,6 @@ typedef
 #define	TESORNWYN	302
 #define	F_UMBKUL	303
 
+extern YYSTYPE yylval;
+
+#endif

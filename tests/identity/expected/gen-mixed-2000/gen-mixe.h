@@ -1,3 +1,6 @@
+#ifndef YY_GEN_MIXE_H
+#define YY_GEN_MIXE_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -455,3 +458,6 @@ typedef
 #define	FENYOLYOL	689
 #define	C_ROJOR	690
 
+extern YYSTYPE yylval;
+
+#endif

@@ -150,6 +150,7 @@ yyparse()
   switch (yyn) {
 
 }
+#line 154 "literals.c"
   return 0;
 yyerrlab:
   return 1;
@@ -157,3 +158,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 22 "literals.y"
+#line 162 "literals.c"

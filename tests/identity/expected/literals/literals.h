@@ -1,3 +1,6 @@
+#ifndef YY_LITERALS_H
+#define YY_LITERALS_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -24,3 +27,6 @@ typedef
 #define	WORD	300
 #define	NUMBER	258
 
+extern YYSTYPE yylval;
+
+#endif

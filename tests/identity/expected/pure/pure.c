@@ -136,6 +136,7 @@ yyparse()
   switch (yyn) {
 
 }
+#line 140 "pure.c"
   return 0;
 yyerrlab:
   return 1;
@@ -143,3 +144,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 17 "pure.y"
+#line 148 "pure.c"

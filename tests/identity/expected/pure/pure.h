@@ -1,3 +1,6 @@
+#ifndef YY_PURE_H
+#define YY_PURE_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -24,3 +27,4 @@ typedef
 #define	KEY	258
 #define	VALUE	259
 
+#endif

@@ -1,3 +1,6 @@
+#ifndef YY_KEYWORD__H
+#define YY_KEYWORD__H
+
 
 #ifndef YYLTYPE
 typedef
@@ -1776,3 +1779,6 @@ typedef
 #define	O_KELSAR	2010
 #define	SARKA	2011
 
+extern YYSTYPE yylval;
+
+#endif

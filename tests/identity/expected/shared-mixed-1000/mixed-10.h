@@ -1,3 +1,6 @@
+#ifndef YY_MIXED_10_H
+#define YY_MIXED_10_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -273,3 +276,6 @@ typedef
 #define	SARQUA	507
 #define	F_ROKA	508
 
+extern YYSTYPE yylval;
+
+#endif
