@@ -45,6 +45,7 @@ extern int union_declared;
 extern int locations_used;
 extern int user_token_numbers_used;
 
-// The C text of the grammar's %{ %} blocks, in order and without their
-// comments, for the questions the writer asks about it.
-extern std::string definition_text;
+// Whether the grammar's %{ %} text declares or defines yylex, yyerror at
+// file scope.
+extern int definitions_declare_yylex;
+extern int definitions_declare_yyerror;

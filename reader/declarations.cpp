@@ -11,6 +11,7 @@ int start_declared;
 symbol_entry *start_entry;
 int precedence_level;
 symbol_entry *error_token;
+std::string definition_text;
 
 namespace {
 std::deque<std::string> type_tags;

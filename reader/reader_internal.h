@@ -148,6 +148,9 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
 void declare_start();
 void copy_union();
 void read_expect();
+// The C text of the %{ %} blocks, in order and without their comments,
+// for the questions asked about it at the end of the rules.
+extern std::string definition_text;
 // After a block of the grammar's text in the attribute text: the place of
 // a "#line" directive back to the output that it ends up in.
 void end_grammar_block();

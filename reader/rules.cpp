@@ -221,9 +221,14 @@ void read_rules() {
   return_pending_chars();
 
   if (rule_count == 0) fatal_error("no input grammar");
+  file_scope_names names;
+  scan_file_scope(definition_text, names);
+  std::string().swap(definition_text);
+  definitions_declare_yylex = names.functions.count("yylex") != 0;
+  definitions_declare_yyerror = names.functions.count("yyerror") != 0;
   // A value type typedef'd in the C text is the type; the default would
   // replace it.
-  if (!union_declared && !declares_typedef(definition_text, "YYSTYPE")) {
+  if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
     static const char default_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
     if (defines_file) std::fputs(default_type, defines_file);

@@ -13,35 +13,42 @@ bool is_identifier_char(char c) { return is_identifier_start(c) || (c >= '0' && 
 
 enum token_kind { TOKEN_END, TOKEN_IDENTIFIER, TOKEN_STRING, TOKEN_NUMBER, TOKEN_PUNCTUATOR };
 
+// A token as a piece of the text: identifiers and punctuators are read
+// through it, the other kinds only by kind.
 struct c_token {
   token_kind kind = TOKEN_END;
-  std::string text;  // identifiers and punctuators only
+  const char *start = nullptr;
+  std::size_t length = 0;
+
+  bool is(const char *word) const {
+    return kind != TOKEN_END && *start == *word && std::strlen(word) == length &&
+           std::memcmp(start, word, length) == 0;
+  }
+  bool is_punctuator(char c) const { return kind == TOKEN_PUNCTUATOR && length == 1 && *start == c; }
+  std::string text() const { return std::string(start, length); }
 };
 
 // The scan's whole working state: the position in the text, whether it is
 // at the start of a line (where '#' opens a directive), the brace stack
-// (true for a brace that opens a scope) and the tokens met so far at file
-// scope that the questions need.
+// (true for a brace that opens a scope) and the names found.
 struct file_scope_scan {
-  const std::string &text;
-  const char *name;
-  std::size_t at = 0;
+  const char *at;
+  const char *end;
+  file_scope_names &names;
   bool line_start = true;
   std::vector<bool> braces;
   int depth = 0;
-  bool function_macro = false;
 
-  file_scope_scan(const std::string &t, const char *n) : text(t), name(n) {}
+  file_scope_scan(const std::string &text, file_scope_names &found)
+      : at(text.data()), end(text.data() + text.size()), names(found) {}
 
-  char peek(std::size_t ahead = 0) const {
-    return at + ahead < text.size() ? text[at + ahead] : '\0';
-  }
+  char peek(std::size_t ahead = 0) const { return at + ahead < end ? at[ahead] : '\0'; }
 
   // Skips blanks, newlines, comments and backslash-newlines; inside a
   // directive a newline ends the skip.
   void skip_space(bool in_directive) {
-    while (at < text.size()) {
-      char c = text[at];
+    while (at < end) {
+      char c = *at;
       if (c == '\n') {
         if (in_directive) return;
         line_start = true;
@@ -53,11 +60,12 @@ struct file_scope_scan {
       } else if (c == '\\' && peek(1) == '\r' && peek(2) == '\n') {
         at += 3;
       } else if (c == '/' && peek(1) == '*') {
-        std::size_t end = text.find("*/", at + 2);
-        at = end == std::string::npos ? text.size() : end + 2;
+        at += 2;
+        while (at < end && !(*at == '*' && peek(1) == '/')) ++at;
+        at = at < end ? at + 2 : end;
       } else if (c == '/' && peek(1) == '/') {
-        while (at < text.size() && text[at] != '\n') {
-          if (text[at] == '\\' && peek(1) == '\n') ++at;
+        while (at < end && *at != '\n') {
+          if (*at == '\\' && peek(1) == '\n') ++at;
           ++at;
         }
       } else {
@@ -68,36 +76,36 @@ struct file_scope_scan {
 
   void skip_quoted(char quote) {
     ++at;
-    while (at < text.size() && text[at] != quote && text[at] != '\n') {
-      if (text[at] == '\\') ++at;
+    while (at < end && *at != quote && *at != '\n') {
+      if (*at == '\\') ++at;
       ++at;
     }
-    if (at < text.size() && text[at] == quote) ++at;
+    if (at < end && *at == quote) ++at;
+    if (at > end) at = end;
   }
 
   c_token next(bool in_directive) {
     skip_space(in_directive);
     c_token token;
-    if (at >= text.size() || (in_directive && text[at] == '\n')) return token;
-    char c = text[at];
+    if (at >= end || (in_directive && *at == '\n')) return token;
+    token.start = at;
+    char c = *at;
     if (is_identifier_start(c)) {
-      std::size_t start = at;
-      while (at < text.size() && is_identifier_char(text[at])) ++at;
+      while (at < end && is_identifier_char(*at)) ++at;
       // A prefix of a string or character constant: L"", u8'', ...
-      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
-        skip_quoted(text[at]);
+      if (at < end && (*at == '"' || *at == '\'')) {
+        skip_quoted(*at);
         token.kind = TOKEN_STRING;
-        return token;
+      } else {
+        token.kind = TOKEN_IDENTIFIER;
       }
-      token.kind = TOKEN_IDENTIFIER;
-      token.text = text.substr(start, at - start);
     } else if ((c >= '0' && c <= '9') || (c == '.' && peek(1) >= '0' && peek(1) <= '9')) {
       // A preprocessing number: digits, letters, '.', and a sign after an
       // exponent letter.
       ++at;
-      while (at < text.size()) {
-        char d = text[at];
-        if ((d == '+' || d == '-') && std::strchr("eEpP", text[at - 1])) {
+      while (at < end) {
+        char d = *at;
+        if ((d == '+' || d == '-') && std::strchr("eEpP", at[-1])) {
           ++at;
         } else if (is_identifier_char(d) || d == '.') {
           ++at;
@@ -112,21 +120,20 @@ struct file_scope_scan {
     } else {
       ++at;
       token.kind = TOKEN_PUNCTUATOR;
-      token.text.assign(1, c);
-      if (c == '-' && peek() == '>') token.text += text[at++];
+      if (c == '-' && peek() == '>') ++at;
     }
+    token.length = static_cast<std::size_t>(at - token.start);
     return token;
   }
 
-  // A directive, after its '#': notes a function-like macro definition of
-  // the name ("#define name(" with no blank before the parenthesis) and
-  // skips the rest of the directive.
+  // A directive, after its '#': a function-like macro definition ("#define
+  // name(" with no blank before the parenthesis) declares its name; the
+  // rest of the directive is skipped.
   void directive() {
     c_token keyword = next(true);
-    if (keyword.kind == TOKEN_IDENTIFIER && keyword.text == "define") {
+    if (keyword.is("define")) {
       c_token macro = next(true);
-      if (macro.kind == TOKEN_IDENTIFIER && macro.text == name && peek() == '(')
-        function_macro = true;
+      if (macro.kind == TOKEN_IDENTIFIER && peek() == '(') names.functions.insert(macro.text());
     }
     while (next(true).kind != TOKEN_END) {
     }
@@ -136,19 +143,18 @@ struct file_scope_scan {
   c_token next_file_token(const c_token &before_previous, const c_token &previous) {
     for (;;) {
       skip_space(false);
-      if (at < text.size() && text[at] == '#' && line_start) {
+      if (at < end && *at == '#' && line_start) {
         ++at;
         directive();
         continue;
       }
       line_start = false;
       c_token token = next(false);
-      if (token.kind == TOKEN_PUNCTUATOR && token.text == "{") {
-        bool linkage = previous.kind == TOKEN_STRING && before_previous.kind == TOKEN_IDENTIFIER &&
-                       before_previous.text == "extern" && depth == 0;
+      if (token.is_punctuator('{')) {
+        bool linkage = depth == 0 && previous.kind == TOKEN_STRING && before_previous.is("extern");
         braces.push_back(!linkage);
         if (!linkage) ++depth;
-      } else if (token.kind == TOKEN_PUNCTUATOR && token.text == "}") {
+      } else if (token.is_punctuator('}')) {
         if (!braces.empty()) {
           if (braces.back()) --depth;
           braces.pop_back();
@@ -158,11 +164,7 @@ struct file_scope_scan {
     }
   }
 
-  // Runs over the whole text; `wanted` decides, for each occurrence of the
-  // name at file scope, with the token after it and whether the current
-  // declaration began with typedef.
-  template <class Decide>
-  bool find(Decide wanted) {
+  void run() {
     c_token before_previous, previous;
     c_token token = next_file_token(before_previous, previous);
     bool in_typedef = false;
@@ -171,45 +173,32 @@ struct file_scope_scan {
       int depth_here = depth;
       c_token following = next_file_token(previous, token);
       if (depth_here == 0 && token.kind == TOKEN_IDENTIFIER) {
-        if (token.text == "typedef" && parentheses == 0) in_typedef = true;
-        if (token.text == name && !(previous.kind == TOKEN_PUNCTUATOR &&
-                                    (previous.text == "." || previous.text == "->")))
-          if (wanted(following, in_typedef)) return true;
+        if (token.is("typedef") && parentheses == 0) in_typedef = true;
+        bool member = previous.is(".") || previous.is("->");
+        if (!member && (following.is_punctuator('(') || following.is_punctuator(')')))
+          names.functions.insert(token.text());
+        // The name a typedef declares stands before ';', ',', '[' or ')'.
+        if (in_typedef && (following.is_punctuator(';') || following.is_punctuator(',') ||
+                           following.is_punctuator('[') || following.is_punctuator(')')))
+          names.typedefs.insert(token.text());
       } else if (depth_here == 0 && token.kind == TOKEN_PUNCTUATOR) {
-        const std::string &p = token.text;
-        if (p == "(") ++parentheses;
-        if (p == ")" && parentheses > 0) --parentheses;
         // A typedef ends at its ';'; the '}' of a structure's body in it
         // does not end it.
-        if (p == ";") in_typedef = false;
-        if (p == ";" || p == "}") parentheses = 0;
+        if (token.is_punctuator('(')) ++parentheses;
+        if (token.is_punctuator(')') && parentheses > 0) --parentheses;
+        if (token.is_punctuator(';')) in_typedef = false;
+        if (token.is_punctuator(';') || token.is_punctuator('}')) parentheses = 0;
       }
       before_previous = previous;
       previous = token;
       token = following;
     }
-    return false;
   }
 };
 
-bool is_punctuator(const c_token &token, const char *which) {
-  return token.kind == TOKEN_PUNCTUATOR && token.text == which;
-}
-
 }  // namespace
 
-bool declares_function(const std::string &text, const char *name) {
-  file_scope_scan scan(text, name);
-  bool found = scan.find([](const c_token &following, bool) {
-    return is_punctuator(following, "(") || is_punctuator(following, ")");
-  });
-  return found || scan.function_macro;
-}
-
-bool declares_typedef(const std::string &text, const char *name) {
-  file_scope_scan scan(text, name);
-  return scan.find([](const c_token &following, bool in_typedef) {
-    return in_typedef && (is_punctuator(following, ";") || is_punctuator(following, ",") ||
-                          is_punctuator(following, "[") || is_punctuator(following, ")"));
-  });
+void scan_file_scope(const std::string &text, file_scope_names &names) {
+  file_scope_scan scan(text, names);
+  scan.run();
 }

@@ -1,17 +1,18 @@
 // What a piece of the grammar's C text declares at file scope, for the
-// parts of the parser file that must agree with it: whether it declares or
-// defines a function of a given name, and whether it declares a type name
-// with typedef. The scan knows comments, string and character constants,
-// preprocessor lines and nested braces; a brace of `extern "C" {` does not
-// open a scope.
+// parts of the parser file that must agree with it: the names it declares
+// or defines as functions (a name at brace depth 0 followed by '(' or ')',
+// or a function-like macro), and the names it declares with typedef. The
+// scan knows comments, string and character constants, preprocessor lines
+// and nested braces; a brace of `extern "C" {` does not open a scope.
 #pragma once
 
+#include <set>
 #include <string>
 
-// True when `text` declares or defines the function `name` at file scope
-// (the name at brace depth 0 followed by '(' or ')'), or defines it as a
-// function-like macro.
-bool declares_function(const std::string &text, const char *name);
+struct file_scope_names {
+  std::set<std::string> functions;
+  std::set<std::string> typedefs;
+};
 
-// True when `text` declares `name` with typedef at file scope.
-bool declares_typedef(const std::string &text, const char *name);
+// The names `text` declares at file scope, added to `names`.
+void scan_file_scope(const std::string &text, file_scope_names &names);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "support/diagnostics.h"
 #include "support/files.h"
 #include "support/settings.h"
@@ -43,8 +45,10 @@ line_count &count_lines(FILE *out) {
   while (found->counted < status.st_size) {
     ssize_t got = pread(descriptor, block, sizeof block, found->counted);
     if (got <= 0) break;
-    for (ssize_t i = 0; i < got; ++i)
-      if (block[i] == '\n') ++found->lines;
+    const char *end = block + got;
+    for (const char *p = block; (p = static_cast<const char *>(std::memchr(p, '\n', end - p)));
+         ++p)
+      ++found->lines;
     found->last = block[got - 1];
     found->counted += got;
   }

@@ -92,10 +92,7 @@ void copy_skeleton(const std::string &trailing_text) {
 
 // The skeleton leaves out its own declaration of yylex or yyerror when the
 // macro is defined; a program may define it too.
-void write_declared(text_buffer &out, const std::string &trailing_text, const char *function,
-                    const char *macro) {
-  if (!declares_function(definition_text, function) && !declares_function(trailing_text, function))
-    return;
+void write_declared(text_buffer &out, const char *macro) {
   out.text("#ifndef ");
   out.text(macro);
   out.text("\n#define ");
@@ -107,8 +104,13 @@ void write_declared(text_buffer &out, const std::string &trailing_text, const ch
 
 void write_skeleton_and_epilogue(text_buffer &out) {
   const std::string trailing_text = read_trailing_text();
-  write_declared(out, trailing_text, "yylex", "YYLEX_DECLARED");
-  if (!semantic_parser) write_declared(out, trailing_text, "yyerror", "YYERROR_DECLARED");
+  file_scope_names names;
+  scan_file_scope(trailing_text, names);
+  if (definitions_declare_yylex || names.functions.count("yylex"))
+    write_declared(out, "YYLEX_DECLARED");
+  // The semantic skeleton's yyerror is a variable that guards set.
+  if (!semantic_parser && (definitions_declare_yyerror || names.functions.count("yyerror")))
+    write_declared(out, "YYERROR_DECLARED");
   out.text(pure_parser ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n");
   out.flush(parser_file);
   copy_skeleton(trailing_text);

@@ -8,8 +8,8 @@ C text declares yyerror and yylex, what its trailing text declares, a
 header it includes, a value type of its own, other C files that share the
 parser's variables) together with the runs of the program. Every form is
 generated, compiled with gcc and clang in each C standard its text is
-written in, with -Wall -Wextra -pedantic -Werror, linked with its other
-files and run, as run_parsers.py does for the .runs fixtures. NAME
+written in and with g++ and clang++ as C++17, with -Wall -Wextra -pedantic
+-Werror, linked with its other files and run, as run_parsers.py does for the .runs fixtures. NAME
 selects forms by a part of their name; --part K/N runs every Nth form
 from the Kth on (counting from 0), so that the forms run in parallel.
 """
@@ -23,6 +23,8 @@ import run_parsers
 from run_parsers import Failure
 
 ALL_STANDARDS = ["c89", "c99", "c11", "c17", "c2x"]
+# The parser file and the forms' C text compile as C++ too.
+CXX_COMPILERS = ["g++", "clang++"]
 
 # A sum per line: "1+2" prints 3. Its C pieces come from the form.
 GRAMMAR = r"""%%{
@@ -436,29 +438,31 @@ def run_form(quarn, skeletons, entry, workdir):
         parser_text = f.read()
     run_parsers.check_directives(parser_text, output)
     builds = 0
-    for cc in run_parsers.COMPILERS:
-        for std in entry["standards"]:
-            binary = os.path.join(workdir, "program-%s-%s" % (cc, std))
-            cmd = ([cc, "-std=" + std] + run_parsers.WARNINGS + entry["cflags"] +
-                   ["-I", workdir, "-o", binary] + sources)
-            result = run_parsers.run(cmd, workdir)
-            if result.returncode != 0 or result.stderr:
-                raise Failure("%s -std=%s:\n%s" % (cc, std, result.stderr))
-            if "line numbers" in entry["checks"]:
-                check_places(binary, workdir, entry, parser_text)
-            for run in entry["runs"]:
-                stdin, stdout = run[0], run[1]
-                stderr = run[2] if len(run) > 2 else ""
-                got = run_parsers.run([binary], workdir, stdin)
-                # A stderr ending in "..." is a beginning.
-                stderr_ok = (got.stderr.startswith(stderr[:-3]) if stderr.endswith("...")
-                             else got.stderr == stderr)
-                if got.stdout != stdout or got.returncode != 0 or not stderr_ok:
-                    raise Failure("%s %s, input %r: stdout %r (expected %r), stderr %r "
-                                  "(expected %r), status %d" % (
-                                      cc, std, stdin, got.stdout, stdout, got.stderr,
-                                      stderr, got.returncode))
-            builds += 1
+    variants = [(cc, ["-std=" + std]) for cc in run_parsers.COMPILERS for std in entry["standards"]]
+    variants += [(cxx, ["-x", "c++", "-std=c++17"]) for cxx in CXX_COMPILERS]
+    for cc, language in variants:
+        std = language[-1][5:]
+        binary = os.path.join(workdir, "program-%s-%s" % (cc, std))
+        cmd = ([cc] + language + run_parsers.WARNINGS + entry["cflags"] +
+               ["-I", workdir, "-o", binary] + sources)
+        result = run_parsers.run(cmd, workdir)
+        if result.returncode != 0 or result.stderr:
+            raise Failure("%s -std=%s:\n%s" % (cc, std, result.stderr))
+        if "line numbers" in entry["checks"]:
+            check_places(binary, workdir, entry, parser_text)
+        for run in entry["runs"]:
+            stdin, stdout = run[0], run[1]
+            stderr = run[2] if len(run) > 2 else ""
+            got = run_parsers.run([binary], workdir, stdin)
+            # A stderr ending in "..." is a beginning.
+            stderr_ok = (got.stderr.startswith(stderr[:-3]) if stderr.endswith("...")
+                         else got.stderr == stderr)
+            if got.stdout != stdout or got.returncode != 0 or not stderr_ok:
+                raise Failure("%s %s, input %r: stdout %r (expected %r), stderr %r "
+                              "(expected %r), status %d" % (
+                                  cc, std, stdin, got.stdout, stdout, got.stderr,
+                                  stderr, got.returncode))
+        builds += 1
     return builds
 
 

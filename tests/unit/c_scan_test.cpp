@@ -37,6 +37,18 @@ const scan_case function_cases[] = {
     {"#if 0\n#endif\nint n = 1e+5; int m = sizeof yyerror;", false},
 };
 
+bool declares_function(const char *text, const char *name) {
+  file_scope_names names;
+  scan_file_scope(text, names);
+  return names.functions.count(name) != 0;
+}
+
+bool declares_typedef(const char *text, const char *name) {
+  file_scope_names names;
+  scan_file_scope(text, names);
+  return names.typedefs.count(name) != 0;
+}
+
 TEST(CScan, DeclaresFunction) {
   for (const auto &c : function_cases)
     EXPECT_EQ(declares_function(c.text, "yyerror"), c.declares) << c.text;
