@@ -279,7 +279,8 @@ int yylex(void)
 }
 """}, runs=[("1+2\n4\n", "3 from line 1\n4 from line 2\n")]),
 
-    # A typedef of YYSTYPE is the value type; so is a macro.
+    # A typedef of YYSTYPE is the value type, also for a lexer that
+    # includes the header after the same typedef; so is a macro.
     form("typedef double YYSTYPE",
          grammar=r"""%{
 #include <stdio.h>
@@ -292,16 +293,6 @@ void yyerror(const char *);
 top     : NUM NUM         { printf("%g\n", $1 / $2); }
         ;
 %%
-int yylex(void)
-{
-  int c = getchar();
-  if (c >= '0' && c <= '9') {
-    yylval = c - '0';
-    return NUM;
-  }
-  return 0;
-}
-
 void yyerror(const char *message)
 {
   printf("error: %s\n", message);
@@ -311,7 +302,19 @@ int main(void)
 {
   return yyparse();
 }
-""", runs=[("52", "2.5\n")]),
+""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
+typedef double YYSTYPE;
+#include "g.h"
+int yylex(void)
+{
+  int c = getchar();
+  if (c >= '0' && c <= '9') {
+    yylval = c - '0';
+    return NUM;
+  }
+  return 0;
+}
+"""}, runs=[("52", "2.5\n")]),
     form("#define YYSTYPE double",
          grammar=r"""%{
 #include <stdio.h>
