@@ -368,6 +368,14 @@ int main(void)
          "int main(void)\n{\n  yydebug = 1;\n  return yyparse();\n}\n",
          runs=[("", "", "Starting parse\nEntering state 0\n...")]),
 
+    # -o in another directory: the header goes beside the parser, under
+    # the base name cut to 8 characters after the last '/'.
+    form("header beside a parser in another directory",
+         options=["-d", "-o", "out/dir/grammar_parser.c"], output="out/dir/grammar_parser.c",
+         epilogue=MAIN,
+         files={"lexer.c": '#include <stdio.h>\n#include "out/dir/grammar_.h"\n' + lexer() +
+                yyerror("void yyerror(const char *message)")}),
+
     # yyval beside yylval in the classic interface: other files assign it;
     # the pure interface keeps it inside yyparse.
     form("yyval assigned from another file",
@@ -422,6 +430,8 @@ def line_of(text, mark, start=0):
 
 
 def run_form(quarn, skeletons, entry, workdir):
+    output = entry["output"] or "g.c"
+    os.makedirs(os.path.join(workdir, os.path.dirname(output)), exist_ok=True)
     grammar_path = os.path.join(workdir, entry["grammar_name"])
     with open(grammar_path, "w") as f:
         f.write(entry["grammar"])
@@ -429,7 +439,6 @@ def run_form(quarn, skeletons, entry, workdir):
                              env=run_parsers.quarn_env(skeletons))
     if result.returncode != 0:
         raise Failure("quarn: status %d\n%s" % (result.returncode, result.stderr))
-    output = entry["output"] or "g.c"
     parser = os.path.join(workdir, output)
     sources = [parser]
     for name, text in entry["files"].items():
