@@ -227,9 +227,11 @@ void read_rules() {
   definitions_declare_yylex = names.functions.count("yylex") != 0;
   definitions_declare_yyerror = names.functions.count("yyerror") != 0;
   // A value type typedef'd in the C text is the type; the default would
-  // replace it.
+  // replace it. A typedef that the C text includes from a header comes
+  // with YYSTYPE_IS_DECLARED, as the -d header's union does.
   if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
-    static const char default_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+    static const char default_type[] =
+        "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
     if (defines_file) std::fputs(default_type, defines_file);
   }

@@ -315,6 +315,37 @@ int yylex(void)
   return 0;
 }
 """}, runs=[("52", "2.5\n")]),
+    form("typedef of YYSTYPE in a header, with YYSTYPE_IS_DECLARED",
+         grammar=r"""%{
+#include <stdio.h>
+#include "value.h"
+%}
+%token NUM
+%%
+top     : NUM NUM         { printf("%g\n", $1 / $2); }
+        ;
+%%
+static int yylex(void)
+{
+  int c = getchar();
+  if (c >= '0' && c <= '9') {
+    yylval = c - '0';
+    return NUM;
+  }
+  return 0;
+}
+
+static void yyerror(const char *message)
+{
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  return yyparse();
+}
+""", files={"value.h": "typedef double YYSTYPE;\n#define YYSTYPE_IS_DECLARED 1\n"},
+         runs=[("52", "2.5\n")]),
     form("#define YYSTYPE double",
          grammar=r"""%{
 #include <stdio.h>

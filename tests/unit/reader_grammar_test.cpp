@@ -20,7 +20,7 @@ const char location_type[] =
     "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
     "#define YYLTYPE yyltype\n#endif\n\n"
     "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\tgoto yyerrlab\n";
-const char default_value_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+const char default_value_type[] = "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
 // The header's include guard (named from an empty header name here) and its
 // declaration of yylval.
 const char header_opening[] = "#ifndef YY_\n#define YY_\n\n";

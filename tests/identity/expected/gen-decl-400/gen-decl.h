@@ -21,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
