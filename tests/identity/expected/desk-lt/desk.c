@@ -13,10 +13,13 @@ double memory[26];
 int yylex(void);
 void yyerror(const char *);
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union {
   double number;
   int slot;
 } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -37,7 +40,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#define YYDEBUG
+#define YYDEBUG 1
 #include <stdio.h>
 
 #ifndef __STDC__
@@ -189,6 +192,12 @@ static const short yycells[] = {     5,
     22,    13,    23,    -1,     0,    15,    24,     8,    18,     9,
     19,    10,    20,    11,    21,    12,    22,    13,    23
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the

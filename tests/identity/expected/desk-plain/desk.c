@@ -13,12 +13,17 @@
 double memory[26];
 int yylex(void);
 void yyerror(const char *);
+#line 17 "desk.c"
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 #line 8 "desk.y"
 typedef union {
   double number;
   int slot;
 } YYSTYPE;
+#line 26 "desk.c"
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -190,6 +195,12 @@ static const short yycells[] = {     5,
     22,    13,    23,    -1,     0,    15,    24,     8,    18,     9,
     19,    10,    20,    11,    21,    12,    22,    13,    23
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -267,6 +278,7 @@ case 18:
 { yyval.number = yyvsp[-1].number; ;
     break;}
 }
+#line 282 "desk.c"
   return 0;
 yyerrlab:
   return 1;
@@ -277,3 +289,4 @@ yyerrlab:
 
 #include <stdio.h>
 void yyerror(const char *s) { fprintf(stderr, "%s\n", s); }
+#line 293 "desk.c"

@@ -19,12 +19,17 @@ int yylex(void);
 void yyerror(const char *message);
 
 static struct json_value *document;
+#line 23 "json.c"
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 #line 32 "json.y"
 typedef union {
   struct json_value *value;  /* a value, or a member with its key set */
   char *text;                /* a string or number as written */
 } YYSTYPE;
+#line 32 "json.c"
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -174,6 +179,12 @@ static const short yycells[] = {     6,
      6,     0,    27,     0,    28,    11,     7,    10,    21,    21,
     25,    12,    22,     9,    18,    10,    19
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -255,6 +266,7 @@ case 17:
 { yyvsp[0].value->key = yyvsp[-2].text; yyval.value = yyvsp[0].value; ;
     break;}
 }
+#line 270 "json.c"
   return 0;
 yyerrlab:
   return 1;
@@ -393,3 +405,4 @@ int main(int argc, char **argv)
   json_release();
   return 0;
 }
+#line 409 "json.c"

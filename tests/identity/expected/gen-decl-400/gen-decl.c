@@ -105,6 +105,7 @@
 unsigned long bench_sum;
 int yylex(void);
 void yyerror(const char *);
+#line 109 "gen-decl.c"
 
 #ifndef YYLTYPE
 typedef
@@ -125,7 +126,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -1238,6 +1239,12 @@ static const short yycells[] = {    13,
      0,    -1,     0,    -1,     0,    -1,     0,    -1,     0,    -1,
      0,    -1,     0,    -1,     0,   423,   531
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -2123,6 +2130,7 @@ case 401:
 { bench_sum += yyvsp[0]; ;
     break;}
 }
+#line 2134 "gen-decl.c"
   return 0;
 yyerrlab:
   return 1;
@@ -2131,3 +2139,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 591 "gen-decl-400.y"
 
+#line 2143 "gen-decl.c"

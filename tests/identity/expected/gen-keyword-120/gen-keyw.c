@@ -53,6 +53,7 @@
 unsigned long bench_sum;
 int yylex(void);
 void yyerror(const char *);
+#line 57 "gen-keyw.c"
 
 #ifndef YYLTYPE
 typedef
@@ -73,7 +74,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -675,6 +676,12 @@ static const short yycells[] = {     6,
     82,    52,    76,    53,    77,    54,    78,    55,    79,    -1,
      0,    -1,     0,    58,    80,    59,    81,    60,    82
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -984,6 +991,7 @@ case 135:
 { yyval = (yyvsp[-1] - yyvsp[0]) & 0xffff; ;
     break;}
 }
+#line 995 "gen-keyw.c"
   return 0;
 yyerrlab:
   return 1;
@@ -992,3 +1000,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 207 "gen-keyword-120.y"
 
+#line 1004 "gen-keyw.c"

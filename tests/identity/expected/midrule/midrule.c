@@ -14,9 +14,14 @@
 
 #define YYLTYPE_IS_LOCAL 1
 int depth;
+#line 18 "midrule.c"
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 #line 6 "midrule.y"
 typedef union { int n; char *text; } YYSTYPE;
+#line 24 "midrule.c"
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -227,6 +232,7 @@ case 13:
 { yyval.n = -yyvsp[0].n; ;
     break;}
 }
+#line 236 "midrule.c"
   return 0;
 yyerrlab:
   return 1;
@@ -235,3 +241,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 27 "midrule.y"
 
+#line 245 "midrule.c"
