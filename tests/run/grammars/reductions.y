@@ -1,9 +1,12 @@
 /* Reductions of every kind, with values and locations: rules without an
    action and rules whose action does nothing pass on the first symbol's
    value and span the right-hand side; an empty rule without an action is
-   0 at the end of the symbol before it; actions that compute run. */
+   0 at the end of the symbol before it; actions that compute run.  The
+   stacks start with 2 entries, so they grow at shifts and, for "#" and 1
+   or 5 numbers, at the empty rule that ends the list of numbers. */
 %{
 #include <stdio.h>
+#define YYINITDEPTH 2
 int yylex(void);
 void yyerror(const char *message);
 %}
@@ -25,6 +28,10 @@ item    : NUM
                      @2.last_line, @2.last_column);
               $$ = -1; }
         | '[' counted ']' { $$ = $2; }
+        | '#' numbers { $$ = $2; }
+        ;
+numbers : /* empty */
+        | NUM numbers
         ;
 pair    : NUM NUM
         ;
