@@ -2,7 +2,6 @@
 // remaining entries as vectors, and their first-fit packing into one pair
 // of arrays (yytable values, yycheck keys).
 #include "writer/compress.h"
-#include "writer/records.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +13,7 @@
 #include "lalr/lookahead.h"
 #include "support/diagnostics.h"
 #include "support/text_buffer.h"
+#include "writer/records.h"
 
 int vector_count;
 std::vector<std::vector<int16_t>> vector_keys;
