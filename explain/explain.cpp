@@ -52,7 +52,10 @@ namespace {
 constexpr long unifying_step_bound = 6000;        // per conflict
 constexpr long total_unifying_step_bound = 600000;
 constexpr long prefix_step_bound = 200000;        // per pair of actions
-constexpr long single_step_bound = 20000;         // per action
+constexpr long single_step_bound = 5000;          // per action
+// All searches of a run together; once it is spent, a block gives the
+// shortest prefix into its state and no derivations.
+constexpr long total_step_bound = 1500000;
 constexpr std::size_t stack_limit = 48;           // open items in one derivation
 constexpr int suffix_limit = 24;                  // symbols after the marker
 
@@ -112,6 +115,7 @@ struct explain_work {
   std::vector<tree_node> nodes;
   std::vector<tree_cell> cells;
   long unifying_steps = 0;
+  long steps_left = total_step_bound;
   std::string text;
 };
 
@@ -469,7 +473,8 @@ bool single_derivation(const prefix_path &path, action a, int token, int32_t &ro
   std::unordered_set<std::string> seen;
   int32_t leaf = new_node(token, 0, -1);
   std::vector<derivation> next;
-  for (long steps = 0; !queue.empty() && steps < single_step_bound; ++steps) {
+  for (long steps = 0; !queue.empty() && steps < single_step_bound && work->steps_left > 0;
+       ++steps, --work->steps_left) {
     derivation d = std::move(queue.front());
     queue.pop_front();
     int x = next_symbol(d);
@@ -510,10 +515,12 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
   std::vector<pair_node> successors;
   long steps = 0;
   while (!queue.empty()) {
-    if (steps >= unifying_step_bound || work->unifying_steps >= total_unifying_step_bound)
+    if (steps >= unifying_step_bound || work->unifying_steps >= total_unifying_step_bound ||
+        work->steps_left <= 0)
       return false;
     ++steps;
     ++work->unifying_steps;
+    --work->steps_left;
     pair_node here = std::move(queue.front());
     queue.pop_front();
     successors.clear();
@@ -641,7 +648,7 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
   long steps = 0;
   bool bounded = false, unreachable_goal = false;
   while (!queue.empty()) {
-    if (++steps > prefix_step_bound) {
+    if (++steps > prefix_step_bound || --work->steps_left < 0) {
       bounded = true;
       break;
     }
@@ -858,6 +865,16 @@ void append_derivation(std::string &out, action a, std::size_t width, const std:
   out += "  " + label + " " + tree + "\n";
 }
 
+// The shortest way into the state, when every search has failed or the
+// searches' bound is spent.
+void append_shortest_example(std::string &out, int state, int token) {
+  if (work->distance[state] < 0) return;
+  std::vector<int16_t> symbols;
+  for (int s = state; s != 0; s = work->parent[s]) symbols.push_back(state_symbol[s]);
+  std::reverse(symbols.begin(), symbols.end());
+  append_example(out, symbols, int(symbols.size()), token);
+}
+
 void explain_token(int state, int token, const std::vector<action> &actions) {
   std::string &out = work->text;
   std::size_t width = 0;
@@ -878,6 +895,11 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
   }
   out += '\n';
 
+  if (work->steps_left <= 0) {
+    append_shortest_example(out, state, token);
+    out += "  no complete example found within the bound\n";
+    return;
+  }
   prefix_path path;
   prefix_result joint = find_prefix(state, actions[0], actions[1], token, path);
   if (joint == prefix_result::found) {
@@ -907,7 +929,7 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
   // Each action's derivation up to the token, over the joint prefix where
   // there is one, else over a prefix of its own.
   bool missing = false;
-  bool printed_joint = false;
+  bool printed_joint = false, printed_any = false;
   for (std::size_t k = 0; k < actions.size(); ++k) {
     prefix_path own;
     const prefix_path *use = nullptr;
@@ -927,8 +949,10 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
       missing = true;
       continue;
     }
+    printed_any = true;
     append_derivation(out, actions[k], width, render_tree(root, int(use->symbols.size())));
   }
+  if (!printed_any) append_shortest_example(out, state, token);
   if (joint != prefix_result::none && second_token_decides(state, actions, token))
     out += "  no input is derived both ways here: the second token after the marker tells"
            " the actions apart, so this conflict needs two tokens of lookahead\n";

@@ -41,15 +41,21 @@ MARKER = "\u2022"
 
 def c_string(text):
     """The value of a C string literal's body."""
-    out, i = [], 0
-    while i < len(text):
-        if text[i] == "\\":
-            out.append(text[i + 1])
+    raw = text.encode("utf-8", "surrogateescape")
+    out, i = bytearray(), 0
+    while i < len(raw):
+        if raw[i:i + 1] == b"\\":
+            octal = re.match(rb"[0-7]{1,3}", raw[i + 1:i + 4])
+            if octal:
+                out.append(int(octal.group(0), 8))
+                i += 1 + len(octal.group(0))
+                continue
+            out += raw[i + 1:i + 2]
             i += 2
         else:
-            out.append(text[i])
+            out += raw[i:i + 1]
             i += 1
-    return "".join(out)
+    return out.decode("utf-8", "surrogateescape")
 
 
 def table(source, name):
@@ -98,6 +104,7 @@ class Parser:
         """Rules from the kernel items; conflicts and gotos per state."""
         self.rules = {}                  # rule -> (lhs name, [rhs names])
         self.conflicts = {}              # (state, token name) -> (shift?, {rules})
+        self.errors = set()              # (state, token name): nonassociative errors
         gotos = []                       # (state, name, target)
         state = None
         for line in report.split("\n"):
@@ -109,6 +116,10 @@ class Parser:
             if m:
                 rhs = [w for w in m.group(2).split(" ") if w != "."]
                 self.rules[int(m.group(3))] = (m.group(1), rhs)
+                continue
+            m = re.match(r"    (\S+)\s*\terror \(nonassociative\)$", line)
+            if m and state is not None:
+                self.errors.add((state, m.group(1)))
                 continue
             m = re.match(r"    (\S+)\s*\t(shift|goto|\[reduce|reduce)  (\d+)", line)
             if m and state is not None:
@@ -327,8 +338,9 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         fail("-x changes the files written")
     if not explained.stderr.startswith(plain.stderr):
         fail("-x changes the standard error before the explanation")
-    parser = Parser(files["out.c"].decode(), files["out.out"].decode())
-    text = explained.stderr[len(plain.stderr):].decode()
+    parser = Parser(files["out.c"].decode("utf-8", "surrogateescape"),
+                    files["out.out"].decode("utf-8", "surrogateescape"))
+    text = explained.stderr[len(plain.stderr):].decode("utf-8", "surrogateescape")
 
     blocks = []
     for line in text.split("\n")[:-1]:
@@ -355,7 +367,11 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         if int(head.group(2)) not in {parser.yyrline[r] for r in rules}:
             fail("%s: line %s is no line of a rule in conflict" % (where, head.group(2)))
         won = parser.action(state, parser.number[token])
-        if (won is None or won[0] != "shift") if shift else won != ("reduce", min(rules)):
+        if (state, token) in parser.errors:
+            wanted_action = None  # a nonassociative error outranks the reductions left
+        else:
+            wanted_action = ("shift", won and won[1]) if shift else ("reduce", min(rules))
+        if won != wanted_action:
             fail("%s: the table does %s" % (where, won))
         example, derivations = None, []
         for line in block[1:]:
