@@ -49,13 +49,13 @@ namespace {
 
 // Bounds, in search steps (one step expands one search node), so that the
 // output does not depend on the machine's speed.
-constexpr long unifying_step_bound = 6000;        // per conflict
-constexpr long total_unifying_step_bound = 600000;
+constexpr long unifying_step_bound = 50000;       // per conflict
+constexpr long total_unifying_step_bound = 1500000;
 constexpr long prefix_step_bound = 200000;        // per pair of actions
 constexpr long single_step_bound = 5000;          // per action
 // All searches of a run together; once it is spent, a block gives the
 // shortest prefix into its state and no derivations.
-constexpr long total_step_bound = 1500000;
+constexpr long total_step_bound = 2000000;
 constexpr std::size_t stack_limit = 48;           // open items in one derivation
 constexpr int suffix_limit = 24;                  // symbols after the marker
 
