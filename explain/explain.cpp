@@ -488,6 +488,10 @@ bool single_derivation(const prefix_path &path, action a, int token, int32_t &ro
     } else if (is_nonterminal(x)) {
       produce(d, x, token, next);
     }
+    // Every search node made counts as a step, so that a symbol with
+    // many rules cannot multiply the work behind one step.
+    steps += long(next.size());
+    work->steps_left -= long(next.size());
     for (derivation &n : next) {
       std::string key;
       append_key(key, n);
@@ -566,6 +570,9 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
         for (derivation &n : next) successors.push_back({here.first, std::move(n), here.consumed});
       }
     }
+    steps += long(successors.size());
+    work->unifying_steps += long(successors.size());
+    work->steps_left -= long(successors.size());
     for (pair_node &n : successors) {
       if (n.first.root >= 0 && n.second.root >= 0 && (n.consumed > 0 || token == 0)) {
         result.first_root = n.first.root;
@@ -625,7 +632,10 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
            uint64_t(uint16_t(n.second + 1)) << 32 | uint64_t(n.first_done) << 48 |
            uint64_t(n.second_done) << 49;
   };
+  long steps = 0;
   auto add = [&](node n, bool front) {
+    ++steps;
+    --work->steps_left;
     if (single) {
       n.second = n.first;
       n.second_done = n.first_done;
@@ -645,7 +655,6 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
       if (!single || i == j) add({int16_t(state), i, j, uint8_t(first_done), uint8_t(second_done), -1, -1, 0}, false);
 
   int best = -1, best_total = 1 << 30;
-  long steps = 0;
   bool bounded = false, unreachable_goal = false;
   while (!queue.empty()) {
     if (++steps > prefix_step_bound || --work->steps_left < 0) {
@@ -956,7 +965,7 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
   if (joint != prefix_result::none && second_token_decides(state, actions, token))
     out += "  no input is derived both ways here: the second token after the marker tells"
            " the actions apart, so this conflict needs two tokens of lookahead\n";
-  else if (joint == prefix_result::none)
+  else if (joint == prefix_result::none && actions.size() == 2)
     out += "  LR(1), not LALR(1): the actions need different left contexts, which LALR(1)"
            " merges into this one state; the grammar itself is fine here\n";
   else if (missing || joint == prefix_result::bound)
