@@ -44,3 +44,8 @@ extern int expected_conflict_count;
 extern int union_declared;
 extern int locations_used;
 extern int user_token_numbers_used;
+
+// Whether the grammar's %{ %} text declares or defines yylex, yyerror at
+// file scope.
+extern int definitions_declare_yylex;
+extern int definitions_declare_yyerror;

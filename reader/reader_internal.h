@@ -148,6 +148,12 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
 void declare_start();
 void copy_union();
 void read_expect();
+// The C text of the %{ %} blocks, in order and without their comments,
+// for the questions asked about it at the end of the rules.
+extern std::string definition_text;
+// After a block of the grammar's text in the attribute text: the place of
+// a "#line" directive back to the output that it ends up in.
+void end_grammar_block();
 
 // ---- Rules --------------------------------------------------------------
 
@@ -177,3 +183,6 @@ const std::string *symbol_type_at(rule_node *head, int n);
 void number_symbols();
 void build_rule_arrays();
 void write_token_definitions(FILE *out);
+// The -d header's include guard, opened before anything else is written to
+// it; number_symbols closes it.
+void write_header_opening();
