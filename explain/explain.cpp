@@ -884,6 +884,28 @@ void append_shortest_example(std::string &out, int state, int token) {
   append_example(out, symbols, int(symbols.size()), token);
 }
 
+// One action's derivation up to the token: over the joint prefix when it
+// allows the action, into `joint_trees`; else over a prefix of its own,
+// with its example, into `own_blocks`. False when neither is found.
+bool derive_action(int state, int token, action a, std::size_t width, const prefix_path *joint,
+                   std::vector<std::string> &joint_trees, std::vector<std::string> &own_blocks) {
+  int32_t root = -1;
+  if (joint && single_derivation(*joint, a, token, root)) {
+    append_derivation(joint_trees.emplace_back(), a, width,
+                      render_tree(root, int(joint->symbols.size())));
+    return true;
+  }
+  prefix_path own;
+  if (find_prefix(state, a, a, token, own) == prefix_result::found &&
+      single_derivation(own, a, token, root)) {
+    std::string &block = own_blocks.emplace_back();
+    append_example(block, own.symbols, int(own.symbols.size()), token);
+    append_derivation(block, a, width, render_tree(root, int(own.symbols.size())));
+    return true;
+  }
+  return false;
+}
+
 void explain_token(int state, int token, const std::vector<action> &actions) {
   std::string &out = work->text;
   std::size_t width = 0;
@@ -924,42 +946,34 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
         out += "  ambiguous: both derivations below give this same input\n";
         append_derivation(out, actions[0], width, first_tree);
         append_derivation(out, actions[1], width, second_tree);
-        for (std::size_t k = 2; k < actions.size(); ++k) {
-          int32_t root;
-          if (single_derivation(path, actions[k], token, root))
-            append_derivation(out, actions[k], width,
-                              render_tree(root, int(path.symbols.size())));
-        }
+        std::vector<std::string> joint_trees, own_blocks;
+        for (std::size_t k = 2; k < actions.size(); ++k)
+          derive_action(state, token, actions[k], width, &path, joint_trees, own_blocks);
+        for (const std::string &text : joint_trees) out += text;
+        for (const std::string &text : own_blocks) out += text;
         return;
       }
     }
   }
 
   // Each action's derivation up to the token, over the joint prefix where
-  // there is one, else over a prefix of its own.
+  // there is one, else over a prefix of its own; those over the joint
+  // prefix come first, under its example.
   bool missing = false;
-  bool printed_joint = false, printed_any = false;
-  for (std::size_t k = 0; k < actions.size(); ++k) {
-    prefix_path own;
-    const prefix_path *use = nullptr;
-    int32_t root = -1;
-    if (joint == prefix_result::found && single_derivation(path, actions[k], token, root)) {
-      use = &path;
-      if (!printed_joint) {
-        append_example(out, path.symbols, int(path.symbols.size()), token);
-        printed_joint = true;
-      }
-    } else if (find_prefix(state, actions[k], actions[k], token, own) == prefix_result::found &&
-               single_derivation(own, actions[k], token, root)) {
-      use = &own;
-      append_example(out, own.symbols, int(own.symbols.size()), token);
-    }
-    if (!use) {
+  bool printed_any = false;
+  std::vector<std::string> joint_trees, own_blocks;
+  for (action a : actions)
+    if (!derive_action(state, token, a, width, joint == prefix_result::found ? &path : nullptr,
+                       joint_trees, own_blocks))
       missing = true;
-      continue;
-    }
+  if (!joint_trees.empty()) {
+    append_example(out, path.symbols, int(path.symbols.size()), token);
+    for (const std::string &tree : joint_trees) out += tree;
     printed_any = true;
-    append_derivation(out, actions[k], width, render_tree(root, int(use->symbols.size())));
+  }
+  for (const std::string &block : own_blocks) {
+    out += block;
+    printed_any = true;
   }
   if (!printed_any) append_shortest_example(out, state, token);
   if (joint != prefix_result::none && second_token_decides(state, actions, token))

@@ -154,7 +154,9 @@ class Parser:
         self.name = {k: name for name, k in self.number.items()}
         for r, (lhs, rhs) in list(self.rules.items()):
             if lhs is None:
-                self.rules[r] = (self.name[self.yyr1[r]], rhs)
+                # A nonterminal of empty rules that no state goes to: it
+                # cannot stand in any derivation of the start symbol.
+                self.rules[r] = (self.name.get(self.yyr1[r], "<%d>" % self.yyr1[r]), rhs)
         self.start = next(self.name[n] for n in range(self.ntbase, max(self.name) + 1)
                           if n in self.name and
                           (self.action(self.goto(0, n), 0) or ("", 0))[0] == "shift")
@@ -417,10 +419,13 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         kind = None
         if "  ambiguous: both derivations below give this same input" in block:
             kind = "ambiguous"
+            # The first two derivations, under the first example line.
+            example = derivations[0][2] if derivations else []
             whole = [x for x in example if x != MARKER]
             if token == "$":
                 whole = whole[:-1]
-            if len(derivations) < 2 or derivations[0][1] != whole or derivations[1][1] != whole \
+            if len(derivations) < 2 or derivations[1][2] is not example \
+                    or derivations[0][1] != whole or derivations[1][1] != whole \
                     or derivations[0][0] == derivations[1][0]:
                 fail("%s: 'ambiguous' without two different derivations of the example" % where)
         elif any(line.startswith("  LR(1), not LALR(1)") for line in block):
