@@ -37,6 +37,9 @@ import sys
 import tempfile
 
 MARKER = "\u2022"
+# A symbol as the report and the explanation write it; a literal may hold
+# a blank.
+SYMBOL = r"(?:'(?:\\.|[^'\\])+'|[^ \t]+)"
 
 
 def c_string(text):
@@ -114,14 +117,14 @@ class Parser:
                 continue
             m = re.match(r"    (\S+)  ->  (.*?)   \((\d+)\)$", line)
             if m:
-                rhs = [w for w in m.group(2).split(" ") if w != "."]
+                rhs = [w for w in re.findall(SYMBOL, m.group(2)) if w != "."]
                 self.rules[int(m.group(3))] = (m.group(1), rhs)
                 continue
-            m = re.match(r"    (\S+)\s*\terror \(nonassociative\)$", line)
+            m = re.match(r"    (%s) *\terror \(nonassociative\)$" % SYMBOL, line)
             if m and state is not None:
                 self.errors.add((state, m.group(1)))
                 continue
-            m = re.match(r"    (\S+)\s*\t(shift|goto|\[reduce|reduce)  (\d+)", line)
+            m = re.match(r"    (%s) *\t(shift|goto|\[reduce|reduce)  (\d+)" % SYMBOL, line)
             if m and state is not None:
                 name, kind, n = m.group(1), m.group(2), int(m.group(3))
                 if kind == "goto":
@@ -305,7 +308,7 @@ def lr1_reduces_together(parser, first, second, token):
 
 # ---- one grammar -------------------------------------------------------------
 
-BLOCK_HEAD = re.compile(r"^(.*):(\d+): conflict in state (\d+) on (\S+): (.*)$")
+BLOCK_HEAD = re.compile(r"^(.*):(\d+): conflict in state (\d+) on (%s): (.*)$" % SYMBOL)
 DERIVATION = re.compile(r"^  (shift|reduce by rule (\d+)):\s+(.*)$")
 
 
@@ -378,7 +381,9 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         example, derivations = None, []
         for line in block[1:]:
             if line.startswith("  example: "):
-                example = line[len("  example: "):].split(" ")
+                # Symbols are separated by single spaces; a literal such as
+                # ' ' holds one itself.
+                example = re.findall(SYMBOL, line[len("  example: "):])
                 if example.count(MARKER) != 1:
                     fail("%s: example without exactly one marker" % where)
                     continue
