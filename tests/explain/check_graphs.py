@@ -41,7 +41,9 @@ def check(quarn, skeletons, grammar, directory, render, problems):
     with open(os.path.join(directory, "g.out")) as report:
         text = report.read()
     states = len(re.findall(r"^state \d+$", text, re.M))
-    transitions = len(re.findall(r"^    \S+\s*\t(?:shift|goto)  \d+$", text, re.M))
+    # A literal name may hold a blank: ' '.
+    transitions = len(re.findall(r"^    (?:'(?:\\.|[^'\\])+'|\S+) *\t(?:shift|goto)  \d+$",
+                                 text, re.M))
     counted = subprocess.run(["gc", "-n", "-e", "g.dot"], cwd=directory, capture_output=True,
                              text=True, timeout=60)
     numbers = counted.stdout.split()
