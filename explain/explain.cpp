@@ -302,9 +302,23 @@ int next_symbol(const derivation &d) {
   return x > 0 ? x : -1;
 }
 
+// Whether the rest of an item can lead to `wanted` next (-1: anything):
+// it is complete (the parser reduces on), derives nothing, or begins with it.
+bool can_lead_to(int item, int wanted) {
+  if (wanted < 0 || rule_items[item] <= 0 || work->item_nullable[item]) return true;
+  if (rule_items[item] == wanted) return true;
+  const bit_word *first_set = work->item_first.row(item);
+  if (wanted < token_count) return test_member(first_set, wanted);
+  return nullable_flags[wanted] ||
+         sets_intersect(first_set, work->nonterminal_first.row(wanted - token_count),
+                        token_set_words);
+}
+
 // Reduces the complete top item; below the known stack every item of the
-// prefix's state that takes the reduced symbol is a choice.
-void reduce(const prefix_path &path, const derivation &d, std::vector<derivation> &into) {
+// prefix's state that takes the reduced symbol and can lead to `wanted`
+// is a choice.
+void reduce(const prefix_path &path, const derivation &d, int wanted,
+            std::vector<derivation> &into) {
   const frame &top = d.frames.back();
   int rule = work->item_rule[top.item];
   int lhs = rule_lhs[rule];
@@ -325,7 +339,7 @@ void reduce(const prefix_path &path, const derivation &d, std::vector<derivation
     into.push_back(std::move(accepted));
   }
   for (int16_t item : closure_of(path.states[position])) {
-    if (rule_items[item] != lhs) continue;
+    if (rule_items[item] != lhs || !can_lead_to(item + 1, wanted)) continue;
     derivation next;
     frame below = prefix_frame(path, item, position);
     ++below.item;
@@ -351,15 +365,7 @@ void produce(const derivation &d, int symbol, int wanted, std::vector<derivation
   for (const int16_t *r = derivation_lists(symbol); *r >= 0; ++r) {
     int first = rule_rhs_start[*r];
     if (rule_items[first] == symbol && !nullable_flags[symbol]) continue;
-    if (wanted >= 0 && !work->item_nullable[first]) {
-      const bit_word *first_set = work->item_first.row(first);
-      bool fits = wanted < token_count
-                      ? test_member(first_set, wanted)
-                      : rule_items[first] == wanted || nullable_flags[wanted] ||
-                            sets_intersect(first_set, work->nonterminal_first.row(wanted - token_count),
-                                           token_set_words);
-      if (!fits) continue;
-    }
+    if (!can_lead_to(first, wanted)) continue;
     derivation next = d;
     next.frames.push_back({int16_t(first), -1, -1});
     into.push_back(std::move(next));
@@ -480,7 +486,7 @@ bool single_derivation(const prefix_path &path, action a, int token, int32_t &ro
     int x = next_symbol(d);
     next.clear();
     if (x < 0) {
-      reduce(path, d, next);
+      reduce(path, d, token, next);
     } else if (x == token) {
       if (token != 0) consume(d, leaf);
       root = close_derivation(path, std::move(d));
@@ -531,10 +537,10 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
     int x = next_symbol(here.first), y = next_symbol(here.second);
     next.clear();
     if (x < 0) {
-      reduce(path, here.first, next);
+      reduce(path, here.first, here.consumed == 0 ? token : y, next);
       for (derivation &n : next) successors.push_back({std::move(n), here.second, here.consumed});
     } else if (y < 0) {
-      reduce(path, here.second, next);
+      reduce(path, here.second, here.consumed == 0 ? token : x, next);
       for (derivation &n : next) successors.push_back({here.first, std::move(n), here.consumed});
     } else {
       int wanted_first = here.consumed == 0 ? token : y;
@@ -634,13 +640,13 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
   };
   long steps = 0;
   auto add = [&](node n, bool front) {
-    ++steps;
-    --work->steps_left;
     if (single) {
       n.second = n.first;
       n.second_done = n.first_done;
     }
     if (!seen.insert(key(n)).second) return;
+    ++steps;
+    --work->steps_left;
     nodes.push_back(n);
     if (front)
       queue.push_front(int32_t(nodes.size() - 1));
