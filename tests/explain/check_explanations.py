@@ -23,13 +23,17 @@ block is checked on its own terms:
 
     check_explanations.py QUARN SKELETONS table FIXTURE_DIR
     check_explanations.py QUARN SKELETONS corpus CORPUS_DIR
+    check_explanations.py QUARN SKELETONS random COUNT
 
 Fixtures say in a comment "kinds: ..." what each block must say, in order:
 ambiguous, lr1 (LR(1) but not LALR(1)), two (two tokens of lookahead).
 The corpus mode skips a missing directory and grammars quarn rejects.
+The random mode checks COUNT seeded random grammars: small, dense in
+conflicts, with empty rules, the error token, precedence and %prec.
 """
 import glob
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -246,6 +250,14 @@ def check_tree(parser, tree):
 
 def lr1_reduces_together(parser, first, second, token):
     """Whether some canonical LR(1) state reduces both rules on the token."""
+    if not hasattr(parser, "lr1_reductions"):
+        parser.lr1_reductions = lr1_reductions(parser)
+    return any(first in done and second in done
+               for done in (state.get(token, set()) for state in parser.lr1_reductions))
+
+
+def lr1_reductions(parser):
+    """Per canonical LR(1) state, the rules it reduces on each token."""
     rules = parser.rules
     nonterminals = {lhs for lhs, _ in rules.values()}
     by_lhs = {}
@@ -291,19 +303,47 @@ def lr1_reduces_together(parser, first, second, token):
         return frozenset(items)
 
     start = closure({(r, 0, "$") for r in by_lhs[parser.start]})
-    seen, work = {start}, [start]
+    seen, work, result = {start}, [start], []
     while work:
         state = work.pop()
-        done = {r for r, dot, la in state if dot == len(rules[r][1]) and la == token}
-        if first in done and second in done:
-            return True
+        done = {}
+        for r, dot, la in state:
+            if dot == len(rules[r][1]):
+                done.setdefault(la, set()).add(r)
+        result.append(done)
         for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
             nxt = closure({(r, dot + 1, la) for r, dot, la in state
                            if dot < len(rules[r][1]) and rules[r][1][dot] == x})
             if nxt not in seen:
                 seen.add(nxt)
                 work.append(nxt)
-    return False
+    return result
+
+
+def random_grammar(seed):
+    rng = random.Random(seed)
+    nonterminals, tokens = rng.randint(2, 8), rng.randint(1, 6)
+    literals = ["'%s'" % chr(ord("a") + i) for i in range(tokens)]
+    lines = []
+    if rng.random() < 0.4:
+        lines.append("%left " + " ".join(rng.sample(literals, min(tokens, 2))))
+    if rng.random() < 0.3:
+        lines.append("%nonassoc " + literals[-1])
+    lines.append("%%")
+    for n in range(nonterminals):
+        alternatives = []
+        for _ in range(rng.randint(1, 5)):
+            symbols = []
+            for _ in range(rng.choice([0, 1, 1, 2, 2, 3, 3, 4, 5])):
+                x = rng.random()
+                symbols.append(rng.choice(literals) if x < 0.45 else "error" if x < 0.48
+                               else "n%d" % rng.randrange(nonterminals))
+            text = " ".join(symbols) if symbols else "/* empty */"
+            if symbols and rng.random() < 0.1:
+                text += " %prec " + rng.choice(literals)
+            alternatives.append(text)
+        lines.append("n%d : " % n + " | ".join(alternatives) + " ;")
+    return "\n".join(lines) + "\n"
 
 
 # ---- one grammar -------------------------------------------------------------
@@ -451,7 +491,14 @@ def main(argv):
     quarn, skeletons, mode, directory = argv[1:5]
     quarn, skeletons = os.path.abspath(quarn), os.path.abspath(skeletons)
     problems = []
-    if mode == "table":
+    if mode == "random":
+        with tempfile.TemporaryDirectory() as tmp:
+            for seed in range(int(directory)):
+                grammar = os.path.join(tmp, "r%03d.y" % seed)
+                with open(grammar, "w") as out:
+                    out.write(random_grammar(seed))
+                check_grammar(quarn, skeletons, grammar, None, problems)
+    elif mode == "table":
         for grammar in sorted(glob.glob(os.path.join(directory, "*.y"))):
             with open(grammar) as f:
                 kinds = re.search(r"kinds:([^*]*)\*/", f.read()).group(1).split()
