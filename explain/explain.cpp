@@ -914,6 +914,7 @@ bool derive_action(int state, int token, action a, std::size_t width, const pref
 
 void explain_token(int state, int token, const std::vector<action> &actions) {
   std::string &out = work->text;
+  const bool reachable = work->distance[state] >= 0;
   std::size_t width = 0;
   for (action a : actions) width = std::max(width, action_name(a).size() + 1);
 
@@ -932,6 +933,11 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
   }
   out += '\n';
 
+  if (!reachable) {
+    out += "  no example: precedence removed every way into this state, so the parser"
+           " never meets this conflict\n";
+    return;
+  }
   if (work->steps_left <= 0) {
     append_shortest_example(out, state, token);
     out += "  no complete example found within the bound\n";

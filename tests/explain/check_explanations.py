@@ -112,6 +112,7 @@ class Parser:
         self.rules = {}                  # rule -> (lhs name, [rhs names])
         self.conflicts = {}              # (state, token name) -> (shift?, {rules})
         self.errors = set()              # (state, token name): nonassociative errors
+        self.edges = {}                  # state -> the states its shifts and gotos enter
         gotos = []                       # (state, name, target)
         state = None
         for line in report.split("\n"):
@@ -131,6 +132,8 @@ class Parser:
             m = re.match(r"    (%s) *\t(shift|goto|\[reduce|reduce)  (\d+)" % SYMBOL, line)
             if m and state is not None:
                 name, kind, n = m.group(1), m.group(2), int(m.group(3))
+                if kind in ("shift", "goto"):
+                    self.edges.setdefault(state, set()).add(n)
                 if kind == "goto":
                     gotos.append((state, name, n))
                 elif name != "$default":
@@ -479,6 +482,18 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                 fail("%s: claims a merge, but an LR(1) state reduces both" % where)
         elif any("two tokens of lookahead" in line for line in block):
             kind = "two"
+        if any(line.startswith("  no example: ") for line in block):
+            kind = "unreachable"
+            reached, work = {0}, [0]
+            while work:
+                for n in parser.edges.get(work.pop(), ()):
+                    if n not in reached:
+                        reached.add(n)
+                        work.append(n)
+            if state in reached or example is not None:
+                fail("%s: 'no example', but the report leads into the state" % where)
+        elif example is None:
+            fail("%s: no example" % where)
         if any("ambiguous" in line and kind != "ambiguous" for line in block):
             fail("%s: says ambiguous without showing it" % where)
         said.append(kind)
