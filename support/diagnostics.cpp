@@ -30,6 +30,8 @@ const char *const usage_lines[] = {
     "\t-t\tdebugging Trace enabled",
     "\t-y\tYacc compatibility. produce files named YTAB.?",
     "\t-o\tOutput filename",
+    "\t-x\texplain each conflict with an example input",
+    "\t-g\twrite the automaton as a Graphviz graph (.dot)",
 };
 
 void new_handler() { memory_exhausted(); }

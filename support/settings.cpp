@@ -7,3 +7,5 @@ int no_lines_flag;
 int debug_flag;
 int yacc_flag;
 std::string output_option;
+int explain_flag;
+int graph_flag;

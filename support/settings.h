@@ -10,3 +10,5 @@ extern int no_lines_flag;  // -l: no #line directives
 extern int debug_flag;     // -t: the parser defines YYDEBUG
 extern int yacc_flag;      // -y, or invoked as "yacc": base name "ytab"
 extern std::string output_option;  // -o argument, empty when absent
+extern int explain_flag;   // -x: explain conflicts with example inputs
+extern int graph_flag;     // -g: write the automaton as a Graphviz graph
