@@ -44,3 +44,18 @@ extern int expected_conflict_count;
 extern int union_declared;
 extern int locations_used;
 extern int user_token_numbers_used;
+
+// Extensions the declarations may ask for. %expect-rr: the reduce/reduce
+// conflicts expected, -1 when not declared.
+extern int expected_rr_conflict_count;
+// %error-verbose: the parser defines YYERROR_VERBOSE.
+extern int error_verbose;
+// Extra parameters of yyparse (%parse-param) and arguments of yylex
+// (%lex-param), in order: each declaration as written and the name it
+// declares.
+struct parameter_declaration {
+  std::string declaration;
+  std::string name;
+};
+extern std::vector<parameter_declaration> parse_parameters;
+extern std::vector<parameter_declaration> lex_parameters;

@@ -128,6 +128,13 @@ struct text_copier {
   // After '@'; returns the next character to handle.
   int copy_location_reference() {
     int c = read_char();
+    // @$: the location of the rule's result, which the simple skeleton
+    // keeps in yyloc while the action runs.
+    if (c == '$' && kind == copier::action && !semantic_parser) {
+      write_text(out, "yyloc");
+      locations_used = 1;
+      return read_char();
+    }
     if (!is_digit(c) && c != '-') {
       if (kind == copier::action) fatal_error("invalid @-construct");
       if (c == EOF) end_of_file();
@@ -262,6 +269,12 @@ void copy_action_text(rule_node *head, int stack_offset) {
   copy.write_case_head();
   copy.copy_body();
   std::fputs(closing_text, action_file);
+  // A ',' right after an action is a slip that other readers forgive.
+  int c = skip_blanks_and_comments();
+  if (c == ',')
+    std::fprintf(stderr, "%s:%d:  warning:  ',' after an action ignored\n", grammar_path, current_line);
+  else
+    unread_char(c);
 }
 
 void copy_guard_text(rule_node *head, int stack_offset) {

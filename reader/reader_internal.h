@@ -40,6 +40,13 @@ extern symbol_entry *last_created_symbol;
 void init_symbol_table();
 int symbol_hash(const std::string &name);
 symbol_entry *lookup_symbol(const std::string &name);
+// The entry of a name, or nullptr when there is none yet.
+symbol_entry *find_symbol(const std::string &name);
+// The token of a string literal (named in double quotes): the token it is
+// an alias of, else a token of its own, created with a warning when new.
+symbol_entry *literal_token(const std::string &name);
+// `%token NAME "text"`: the literal stands for `token` from now on.
+void declare_literal_alias(symbol_entry *token, const std::string &name);
 void release_symbol_table();
 
 // ---- Character input ----------------------------------------------------
@@ -111,6 +118,17 @@ enum : int {
   LEX_NUMBER = 22,
   LEX_KW_EXPECT = 23,
   LEX_ILLEGAL = 24,
+  // Extensions: a string literal where an alias may stand (declarations
+  // only), and the keywords of the declarations real grammars use.
+  LEX_STRING = 25,
+  LEX_KW_PARSE_PARAM = 26,
+  LEX_KW_LEX_PARAM = 27,
+  LEX_KW_LOCATIONS = 28,
+  LEX_KW_DEBUG = 29,
+  LEX_KW_ERROR_VERBOSE = 30,
+  LEX_KW_TOKEN_TABLE = 31,
+  LEX_KW_IDENT = 32,
+  LEX_KW_EXPECT_RR = 33,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -122,6 +140,11 @@ extern symbol_entry *lexeme_symbol;
 // Saturates instead of overflowing; number_text keeps the digits as written.
 extern int lexeme_number;
 extern std::string number_text;
+// Set while a %token declaration is read: a string literal (or a literal
+// of several characters) then comes back as LEX_STRING with its name in
+// lexeme_text, since after a token's name it is that token's alias.
+// Elsewhere it comes back as LEX_IDENTIFIER with its token.
+extern bool keep_literal_strings;
 
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -148,6 +171,8 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
 void declare_start();
 void copy_union();
 void read_expect();
+// The number after %expect or %expect-rr (0 when none is written).
+int read_expect_number();
 
 // ---- Rules --------------------------------------------------------------
 

@@ -285,24 +285,30 @@ void open_files() {
     base_name = "ytab";
   else
     base_name = make_base_name(grammar_path ? grammar_path : "");
+  // -b names the outputs as POSIX yacc does, from the whole prefix.
+  const bool prefixed = !file_prefix_option.empty();
+  const std::string &prefix = file_prefix_option;
 
   grammar_file = open_file_checked(grammar_path ? grammar_path : "", "r");
   skeleton_file = open_skeleton("QUARN_SIMPLE", "SIMPLE  .PRS", "SIMPLE.PRS");
   if (verbose_flag) {
-    report_file_name = base_name + ".out";
+    report_file_name = prefixed ? prefix + ".output" : base_name + ".out";
     report_file = open_file_checked(report_file_name.c_str(), "w");
   }
   if (defines_flag) {
-    defines_file_name = base_name + ".h";
+    defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
     defines_file = open_file_checked(defines_file_name.c_str(), "w");
   }
   action_file = open_temporary("acXXXXXX", action_temp_name);
   attribute_file = open_temporary("atXXXXXX", attribute_temp_name);
   parser_file = open_temporary("taXXXXXX", parser_temp_name);
 
-  parser_file_name = output_option.empty() ? base_name + ".c" : output_option;
-  attribute_file_name = base_name + ".atr";
-  guard_file_name = base_name + ".grd";
+  if (!output_option.empty())
+    parser_file_name = output_option;
+  else
+    parser_file_name = prefixed ? prefix + ".tab.c" : base_name + ".c";
+  attribute_file_name = (prefixed ? prefix : base_name) + ".atr";
+  guard_file_name = (prefixed ? prefix : base_name) + ".grd";
 }
 
 void switch_to_semantic_parser() {

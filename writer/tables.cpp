@@ -38,6 +38,7 @@ void copy_attribute_text() {
 void write_prologue(text_buffer &out) {
   if (!semantic_parser) copy_attribute_text();
   if (debug_flag) out.text("#define YYDEBUG\n");
+  if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
   if (semantic_parser) {
     out.text("#include \"");
     out.text(attribute_file_name);
