@@ -12,5 +12,5 @@ std::vector<std::string> symbol_names;
 std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
 
 int expected_rr_conflict_count = -1;
-int error_verbose;
+int error_verbose, locations_declared;
 std::vector<parameter_declaration> parse_parameters, lex_parameters;

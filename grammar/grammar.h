@@ -50,6 +50,9 @@ extern int user_token_numbers_used;
 extern int expected_rr_conflict_count;
 // %error-verbose: the parser defines YYERROR_VERBOSE.
 extern int error_verbose;
+// %locations: locations are kept (locations_used is set too), and a pure
+// parser hands yyerror the error's location.
+extern int locations_declared;
 // Extra parameters of yyparse (%parse-param) and arguments of yylex
 // (%lex-param), in order: each declaration as written and the name it
 // declares.

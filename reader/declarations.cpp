@@ -132,16 +132,26 @@ void declare_precedence(int16_t associativity) {
   }
 }
 
-void write_location_type() {
-  static const char location_type[] =
-      "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
-      "      int first_line;\n      int first_column;\n      int last_line;\n"
-      "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
-      "#define YYLTYPE yyltype\n#endif\n\n";
-  static const char macros[] =
-      "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\tgoto yyerrlab\n";
+const char location_type[] =
+    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
+    "      int first_line;\n      int first_column;\n      int last_line;\n"
+    "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
+    "#define YYLTYPE yyltype\n#endif\n\n";
+// Set once the location type is written: %locations writes it at once, so
+// that the C text after the declaration can use YYLTYPE.
+bool location_type_written;
+
+void write_location_type_once() {
+  if (location_type_written) return;
+  location_type_written = true;
   std::fputs(location_type, attribute_file);
   if (defines_file) std::fputs(location_type, defines_file);
+}
+
+void write_location_type() {
+  static const char macros[] =
+      "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\tgoto yyerrlab\n";
+  write_location_type_once();
   std::fputs(macros, attribute_file);
   if (defines_file) std::fputs(macros, defines_file);
 }
@@ -248,7 +258,10 @@ void read_declaration_section() {
       case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
       case LEX_KW_PARSE_PARAM: read_parameters(parse_parameters, "%parse-param"); break;
       case LEX_KW_LEX_PARAM: read_parameters(lex_parameters, "%lex-param"); break;
-      case LEX_KW_LOCATIONS: locations_used = 1; break;
+      case LEX_KW_LOCATIONS:
+        locations_used = locations_declared = 1;
+        write_location_type_once();
+        break;
       case LEX_KW_DEBUG: debug_flag = 1; break;
       case LEX_KW_ERROR_VERBOSE: error_verbose = 1; break;
       case LEX_KW_TOKEN_TABLE: break;  // yytname is always written
@@ -399,6 +412,8 @@ void read_grammar() {
   locations_used = 0;
   expected_rr_conflict_count = -1;
   error_verbose = 0;
+  locations_declared = 0;
+  location_type_written = false;
   parse_parameters.clear();
   lex_parameters.clear();
   symbol_count = 1;
@@ -419,6 +434,8 @@ void read_grammar() {
 
   std::fprintf(parser_file, "\n/*  A Quarn parser, made from %s  */\n\n", grammar_path);
   read_declaration_section();
+  if (semantic_parser && (!parse_parameters.empty() || !lex_parameters.empty()))
+    fatal_error("%parse-param and %lex-param need the simple parser, not %semantic_parser");
   write_location_type();
   begin_action_texts();
   read_rules();

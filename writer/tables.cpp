@@ -10,6 +10,7 @@
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/compress.h"
+#include "writer/interface.h"
 #include "writer/skeleton.h"
 #include "writer/writer.h"
 
@@ -39,6 +40,7 @@ void write_prologue(text_buffer &out) {
   if (!semantic_parser) copy_attribute_text();
   if (debug_flag) out.text("#define YYDEBUG\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
+  write_parser_interface(out);
   if (semantic_parser) {
     out.text("#include \"");
     out.text(attribute_file_name);
