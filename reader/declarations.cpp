@@ -145,7 +145,10 @@ void write_location_type_once() {
   if (location_type_written) return;
   location_type_written = true;
   std::fputs(location_type, attribute_file);
-  if (defines_file) std::fputs(location_type, defines_file);
+  if (!defines_file) return;
+  std::fputs(location_type, defines_file);
+  if (symbol_prefix_used())
+    std::fprintf(defines_file, "typedef YYLTYPE %s;\n\n", prefixed_type_name("LTYPE").c_str());
 }
 
 void write_location_type() {
@@ -370,7 +373,12 @@ void copy_union() {
       case '}':
         if (--depth == 0) {
           std::fputs(" YYSTYPE;\n", attribute_file);
-          if (defines_file) std::fputs(" YYSTYPE;\n", defines_file);
+          if (defines_file && symbol_prefix_used()) {
+            std::fprintf(defines_file, " %s;\n", prefixed_type_name("STYPE").c_str());
+            write_header_type_name("YYSTYPE", "STYPE");
+          } else if (defines_file) {
+            std::fputs(" YYSTYPE;\n", defines_file);
+          }
           c = skip_blanks_and_comments();
           if (c != ';') unread_char(c);
           return;
@@ -433,6 +441,10 @@ void read_grammar() {
   lookup_symbol("$illegal.")->kind = SYMBOL_TOKEN;
 
   std::fprintf(parser_file, "\n/*  A Quarn parser, made from %s  */\n\n", grammar_path);
+  if (symbol_prefix_used()) {
+    write_prefix_renames(attribute_file, false);
+    if (defines_file) write_prefix_renames(defines_file, true);
+  }
   read_declaration_section();
   if (semantic_parser && (!parse_parameters.empty() || !lex_parameters.empty()))
     fatal_error("%parse-param and %lex-param need the simple parser, not %semantic_parser");

@@ -174,6 +174,17 @@ void read_expect();
 // The number after %expect or %expect-rr (0 when none is written).
 int read_expect_number();
 
+// ---- Symbol prefix (-p) --------------------------------------------------
+
+bool symbol_prefix_used();
+// The prefix in capitals followed by `suffix` ("calc_", "STYPE": CALC_STYPE).
+std::string prefixed_type_name(const char *suffix);
+// "#define yyparse <prefix>parse" and so on, each after "#undef yyparse"
+// when asked.
+void write_prefix_renames(FILE *out, bool undefine_first);
+// In the header: "#undef YYSTYPE\n#define YYSTYPE <PREFIX>STYPE\n".
+void write_header_type_name(const char *macro, const char *suffix);
+
 // ---- Rules --------------------------------------------------------------
 
 struct rule_node {

@@ -217,7 +217,12 @@ void read_rules() {
   if (!union_declared) {
     static const char default_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
-    if (defines_file) std::fputs(default_type, defines_file);
+    if (defines_file && symbol_prefix_used()) {
+      std::fprintf(defines_file, "typedef int %s;\n", prefixed_type_name("STYPE").c_str());
+      write_header_type_name("YYSTYPE", "STYPE");
+    } else if (defines_file) {
+      std::fputs(default_type, defines_file);
+    }
   }
   for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
     if (s->kind != SYMBOL_UNKNOWN) continue;
