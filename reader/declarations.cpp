@@ -293,7 +293,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
         aliased = true;
         continue;
       }
-      lexeme_symbol = literal_token(lexeme_text);
+      lexeme_symbol = string_literal_symbol();
       t = LEX_IDENTIFIER;
     }
     switch (t) {

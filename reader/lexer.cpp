@@ -17,6 +17,7 @@ symbol_entry *lexeme_symbol;
 int lexeme_number;
 std::string number_text;
 bool keep_literal_strings;
+int literal_code;
 
 namespace {
 int pushed_kind = -1;
@@ -109,21 +110,29 @@ int read_literal_string(int quote, std::vector<int> codes, int c) {
     codes.push_back(read_literal_code(c));
   }
   if (codes.empty()) fatal_error("empty string literal");
-  if (codes.size() == 1 && quote == '"') {
-    lexeme_symbol = character_token(codes[0]);
-    return LEX_IDENTIFIER;
-  }
   std::string name = "\"";
   for (int code : codes) append_literal_char(name, code, '"');
   name += '"';
   lexeme_text = name;
+  literal_code = codes.size() == 1 && quote == '"' ? codes[0] : -1;
   if (keep_literal_strings) {
     lexeme_symbol = nullptr;
     return LEX_STRING;
   }
-  lexeme_symbol = literal_token(name);
+  lexeme_symbol = string_literal_symbol();
   return LEX_IDENTIFIER;
 }
+
+}  // namespace
+
+symbol_entry *string_literal_symbol() {
+  symbol_entry *alias = literal_alias(lexeme_text);
+  if (alias) return alias;
+  if (literal_code >= 0) return character_token(literal_code);
+  return literal_token(lexeme_text);
+}
+
+namespace {
 
 // Reads a character literal after its opening quote.
 int read_literal() {

@@ -42,8 +42,11 @@ int symbol_hash(const std::string &name);
 symbol_entry *lookup_symbol(const std::string &name);
 // The entry of a name, or nullptr when there is none yet.
 symbol_entry *find_symbol(const std::string &name);
-// The token of a string literal (named in double quotes): the token it is
-// an alias of, else a token of its own, created with a warning when new.
+// The token a string literal (named in double quotes) is an alias of, or
+// nullptr. Either way the literal counts as used from now on.
+symbol_entry *literal_alias(const std::string &name);
+// The token of its own of a literal of several characters, created with a
+// warning when new.
 symbol_entry *literal_token(const std::string &name);
 // `%token NAME "text"`: the literal stands for `token` from now on.
 void declare_literal_alias(symbol_entry *token, const std::string &name);
@@ -145,6 +148,13 @@ extern std::string number_text;
 // lexeme_text, since after a token's name it is that token's alias.
 // Elsewhere it comes back as LEX_IDENTIFIER with its token.
 extern bool keep_literal_strings;
+// For the string literal just read: its character code when it holds one
+// character, else -1.
+extern int literal_code;
+// The symbol of the string literal just read (LEX_STRING): the token it is
+// an alias of, else the character literal of a one-character string, else
+// a token of its own.
+symbol_entry *string_literal_symbol();
 
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }

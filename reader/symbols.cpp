@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "reader/reader_internal.h"
@@ -17,12 +18,15 @@ std::vector<symbol_entry *> chain_heads;
 std::deque<symbol_entry> entries;
 // String literals that are second names of tokens, by their names.
 std::unordered_map<std::string, symbol_entry *> literal_aliases;
+// Every string literal met so far, so that an alias cannot come after a use.
+std::unordered_set<std::string> used_literals;
 }  // namespace
 
 void init_symbol_table() {
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   entries.clear();
   literal_aliases.clear();
+  used_literals.clear();
   first_created_symbol = nullptr;
   last_created_symbol = nullptr;
 }
@@ -39,9 +43,13 @@ symbol_entry *find_symbol(const std::string &name) {
   return nullptr;
 }
 
-symbol_entry *literal_token(const std::string &name) {
+symbol_entry *literal_alias(const std::string &name) {
+  used_literals.insert(name);
   auto alias = literal_aliases.find(name);
-  if (alias != literal_aliases.end()) return alias->second;
+  return alias == literal_aliases.end() ? nullptr : alias->second;
+}
+
+symbol_entry *literal_token(const std::string &name) {
   symbol_entry *s = lookup_symbol(name);
   if (s->kind == SYMBOL_UNKNOWN) {
     s->kind = SYMBOL_TOKEN;
@@ -55,7 +63,7 @@ void declare_literal_alias(symbol_entry *token, const std::string &name) {
   auto alias = literal_aliases.find(name);
   if (alias != literal_aliases.end())
     fatal_format("%s is already an alias of %s", name.c_str(), alias->second->name.c_str());
-  if (find_symbol(name))
+  if (used_literals.count(name))
     fatal_format("%s is used before it is declared an alias of %s", name.c_str(), token->name.c_str());
   literal_aliases.emplace(name, token);
 }

@@ -173,11 +173,16 @@ FILE *open_skeleton(const char *variable, const char *padded_name, const char *i
 }
 
 // Copies the rest of one stream into another in blocks; tells whether the
-// read side ended without an error.
-bool copy_stream(FILE *from, FILE *to, char *buffer) {
+// read side ended without an error. The reason of the first failed write
+// is kept in *write_error: the stream's error flag outlives it, but errno
+// does not, and a later flush or close would report no reason at all.
+bool copy_stream(FILE *from, FILE *to, char *buffer, int *write_error = nullptr) {
   std::size_t count;
-  while ((count = std::fread(buffer, 1, copy_block_size, from)) > 0)
-    std::fwrite(buffer, 1, count, to);
+  while ((count = std::fread(buffer, 1, copy_block_size, from)) > 0) {
+    errno = 0;
+    if (std::fwrite(buffer, 1, count, to) != count && write_error && !*write_error)
+      *write_error = errno ? errno : EIO;
+  }
   return !std::ferror(from);
 }
 
@@ -224,10 +229,17 @@ bool copy_parser_to_final_name() {
   if (!out) out = open_file_checked(final_name, "w");
 
   std::rewind(parser_file);
-  bool ok = copy_stream(parser_file, out, buffer);
+  int write_error = 0;
+  bool ok = copy_stream(parser_file, out, buffer, &write_error);
   if (!ok) report_write_failure(parser_temp_name.c_str(), errno);
   std::free(buffer);
-  if (!closed_ok(out, final_name)) ok = false;
+  if (write_error) {
+    if (ok) report_write_failure(final_name, write_error);
+    std::fclose(out);
+    ok = false;
+  } else if (!closed_ok(out, final_name)) {
+    ok = false;
+  }
   if (replace) {
     if (ok && std::rename(staging.c_str(), final_name) != 0) {
       report_write_failure(final_name, errno);

@@ -204,11 +204,11 @@ TEST(ReaderLexer, LiteralTokensAndAliases) {
   declare_literal_alias(le, lexeme_text);
   EXPECT_EQ(next_token(), LEX_IDENTIFIER);
   EXPECT_EQ(lexeme_symbol, le);
-  // A one-character string is the character literal even in declarations.
+  // A one-character string that is no alias is the character literal.
   keep_literal_strings = true;
-  EXPECT_EQ(next_token(), LEX_IDENTIFIER);
+  EXPECT_EQ(next_token(), LEX_STRING);
   keep_literal_strings = false;
-  EXPECT_EQ(lexeme_symbol->name, "'x'");
+  EXPECT_EQ(string_literal_symbol()->name, "'x'");
   EXPECT_EQ(find_symbol("\"<=\""), nullptr);
 }
 
