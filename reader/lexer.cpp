@@ -302,11 +302,14 @@ int next_token() {
   if (c == EOF) return LEX_EOF;
 
   if (is_letter(c) || c == '_' || c == '.') {
-    lexeme_text.clear();
+    // Gathered in a plain buffer: identifiers are most of a grammar.
+    char name[LEXEME_CAPACITY];
+    int length = 0;
     while (is_letter(c) || is_digit(c) || c == '_' || c == '.') {
-      if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
+      if (length < LEXEME_CAPACITY) name[length++] = static_cast<char>(c);
       c = read_char();
     }
+    lexeme_text.assign(name, static_cast<std::size_t>(length));
     unread_char(c);
     lexeme_symbol = lookup_symbol(lexeme_text);
     return LEX_IDENTIFIER;
