@@ -7,6 +7,7 @@
 #include "driver/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,13 @@ void parse_command_line(int argc, char **argv) {
       default: break;  // '?': the scanner has reported it
     }
   }
+
+  // The prefix starts C names: it must be able to.
+  const std::string &prefix = symbol_prefix_option;
+  bool identifier = !prefix.empty() && !std::isdigit(static_cast<unsigned char>(prefix[0]));
+  for (char c : prefix)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') identifier = false;
+  if (!prefix.empty() && !identifier) fatal_format("-p prefix %s cannot begin a C name", prefix.c_str());
 
   if (next_argument >= argc) fatal_error("grammar file not specified");
   grammar_path = argv[next_argument];

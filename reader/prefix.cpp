@@ -21,7 +21,8 @@ const char *const external_names[] = {
 };
 }  // namespace
 
-bool symbol_prefix_used() { return !symbol_prefix_option.empty(); }
+// "-p yy" renames nothing.
+bool symbol_prefix_used() { return !symbol_prefix_option.empty() && symbol_prefix_option != "yy"; }
 
 std::string prefixed_type_name(const char *suffix) {
   std::string name;
