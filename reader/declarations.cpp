@@ -317,7 +317,8 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
         break;
       }
       case LEX_NUMBER:
-        if (previous == LEX_IDENTIFIER || (named && previous != LEX_NUMBER)) {
+        // After a name, or after its alias (which leaves previous alone).
+        if (previous == LEX_IDENTIFIER) {
           set_user_number(named ? named : lexeme_symbol);
           break;
         }
