@@ -205,6 +205,7 @@ void read_rules() {
       case LEX_KW_UNION: copy_union(); break;
       case LEX_KW_START: declare_start(); break;
       case LEX_KW_EXPECT: read_expect(); break;
+      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
       default: fatal_error("invalid input");
     }
