@@ -5,6 +5,7 @@ int token_count, nonterminal_count, symbol_count, rule_count, item_count;
 int start_symbol, error_symbol_number, max_user_token;
 int semantic_parser, pure_parser, expected_conflict_count, union_declared;
 int locations_used, user_token_numbers_used;
+int definitions_declare_yylex, definitions_declare_yyerror;
 
 std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
 std::vector<int16_t> rule_line;

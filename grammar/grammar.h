@@ -45,6 +45,10 @@ extern int union_declared;
 extern int locations_used;
 extern int user_token_numbers_used;
 
+// Whether the grammar's %{ %} text declares or defines yylex, yyerror at
+// file scope.
+extern int definitions_declare_yylex;
+extern int definitions_declare_yyerror;
 // Extensions the declarations may ask for. %expect-rr: the reduce/reduce
 // conflicts expected, -1 when not declared.
 extern int expected_rr_conflict_count;

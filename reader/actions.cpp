@@ -7,6 +7,7 @@
 
 #include "reader/reader_internal.h"
 #include "support/diagnostics.h"
+#include "support/line_directives.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
 
@@ -161,9 +162,9 @@ struct text_copier {
     if (!no_lines_flag) {
       head.text("#line ");
       head.number(current_line, 0);
-      head.text(" \"");
-      head.text(grammar_path);
-      head.text("\"\n");
+      head.character(' ');
+      head.text(quoted_grammar_path().c_str());
+      head.character('\n');
     }
     head.character('{');
     head.flush(out);
@@ -260,6 +261,7 @@ void end_action_texts() {
     std::fputs("\n}\n", action_file);
     return;
   }
+  write_line_back(guard_file, guard_file_name);
   std::fputs("\n    }\n}\n", guard_file);
   std::fputs("\n    }\n}\n", action_file);
 }

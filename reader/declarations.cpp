@@ -4,12 +4,14 @@
 
 #include "reader/reader_internal.h"
 #include "support/diagnostics.h"
+#include "support/line_directives.h"
 #include "support/settings.h"
 
 int start_declared;
 symbol_entry *start_entry;
 int precedence_level;
 symbol_entry *error_token;
+std::string definition_text;
 
 namespace {
 std::deque<std::string> type_tags;
@@ -35,52 +37,68 @@ void set_user_number(symbol_entry *s) {
   user_token_numbers_used = 1;
 }
 
+// A character of a definition block, to the attribute text and to the
+// definition text.
+void put_block_char(int c) {
+  putc_unlocked(c, attribute_file);
+  definition_text += static_cast<char>(c);
+}
+
 // Copies a string or character constant of a definition block, after its
 // opening quote has been written.
 void copy_block_string(int quote) {
   for (;;) {
     int c = read_char();
     if (c == '\n' || c == EOF) fatal_error("unterminated string");
-    putc_unlocked(c, attribute_file);
+    put_block_char(c);
     if (c == quote) return;
     if (c == '\\') {
       c = read_char();
       if (c == '\n' || c == EOF) fatal_error("unterminated string");
-      putc_unlocked(c, attribute_file);
+      put_block_char(c);
     }
   }
 }
 
 void copy_definition_block() {
-  if (!no_lines_flag) std::fprintf(attribute_file, "#line %d \"%s\"\n", current_line, grammar_path);
+  write_grammar_line(attribute_file, current_line);
   int c = read_char();
   for (;;) {
     switch (c) {
       case '%':
         c = read_char();
-        if (c == '}') return;
-        putc_unlocked('%', attribute_file);
+        if (c == '}') {
+          definition_text += '\n';
+          end_grammar_block();
+          return;
+        }
+        put_block_char('%');
         continue;
       case '\n':
-        putc_unlocked(c, attribute_file);
+        put_block_char(c);
         ++current_line;
         break;
       case '"':
       case '\'':
-        putc_unlocked(c, attribute_file);
+        put_block_char(c);
         copy_block_string(c);
         break;
       case '/':
         putc_unlocked(c, attribute_file);
         c = read_char();
-        if (c != '*') continue;
+        if (c != '*') {
+          definition_text += '/';
+          continue;
+        }
         putc_unlocked(c, attribute_file);
         copy_comment(attribute_file, nullptr, "unterminated comment in %{ definition");
+        // The comment stands as a blank in the definition text.
+        definition_text += ' ';
         break;
       case EOF:
         fatal_error("unterminated %{ definition");
       default:
-        putc_unlocked(c, attribute_file);
+        put_block_char(c);
     }
     c = read_char();
   }
@@ -277,6 +295,13 @@ void read_declaration_section() {
 
 const std::string *new_type_tag(const std::string &text) { return &type_tags.emplace_back(text); }
 
+void end_grammar_block() {
+  if (semantic_parser)
+    write_line_back(attribute_file, attribute_file_name);
+  else
+    attribute_block_ends.push_back(std::ftell(attribute_file));
+}
+
 void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
   const std::string *tag = nullptr;
   int previous = -1;
@@ -341,12 +366,20 @@ void declare_start() {
 void copy_union() {
   if (union_declared) fatal_error("multiple %union declarations");
   union_declared = 1;
-  if (!no_lines_flag)
-    std::fprintf(attribute_file, "\n#line %d \"%s\"\n", current_line, grammar_path);
-  else
-    std::fputs("\n", attribute_file);
+  // The value type is declared once, also where the parser's C text
+  // includes the header that declares it too.
+  static const char guard[] = "#ifndef YYSTYPE_IS_DECLARED\n#define YYSTYPE_IS_DECLARED 1\n";
+  std::fputs("\n", attribute_file);
+  std::fputs(guard, attribute_file);
+  write_grammar_line(attribute_file, current_line);
   std::fputs("typedef union", attribute_file);
-  if (defines_file) std::fputs("typedef union", defines_file);
+  if (defines_file) {
+    if (symbol_prefix_used())
+      write_header_union_opening();
+    else
+      std::fputs(guard, defines_file);
+    std::fputs("typedef union", defines_file);
+  }
 
   int depth = 0;
   for (;;) {
@@ -374,12 +407,12 @@ void copy_union() {
       case '}':
         if (--depth == 0) {
           std::fputs(" YYSTYPE;\n", attribute_file);
-          if (defines_file && symbol_prefix_used()) {
-            std::fprintf(defines_file, " %s;\n", prefixed_type_name("STYPE").c_str());
-            write_header_type_name("YYSTYPE", "STYPE");
-          } else if (defines_file) {
-            std::fputs(" YYSTYPE;\n", defines_file);
-          }
+          end_grammar_block();
+          std::fputs("#endif\n", attribute_file);
+          if (defines_file && symbol_prefix_used())
+            write_header_union_closing();
+          else if (defines_file)
+            std::fputs(" YYSTYPE;\n#endif\n", defines_file);
           c = skip_blanks_and_comments();
           if (c != ';') unread_char(c);
           return;
@@ -442,6 +475,9 @@ void read_grammar() {
   lookup_symbol("$illegal.")->kind = SYMBOL_TOKEN;
 
   std::fprintf(parser_file, "\n/*  A Quarn parser, made from %s  */\n\n", grammar_path);
+  definition_text.clear();
+  attribute_block_ends.clear();
+  if (defines_file) write_header_opening();
   if (symbol_prefix_used()) {
     write_prefix_renames(attribute_file, false);
     if (defines_file) write_prefix_renames(defines_file, true);

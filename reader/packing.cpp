@@ -22,6 +22,14 @@ void write_define(FILE *out, const char *prefix, const std::string &name, int va
 
 }  // namespace
 
+void write_header_opening() {
+  std::string guard = "YY_";
+  for (char c : defines_file_name)
+    guard += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A')
+             : ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) ? c : '_';
+  std::fprintf(defines_file, "#ifndef %s\n#define %s\n\n", guard.c_str(), guard.c_str());
+}
+
 void write_token_definitions(FILE *out) {
   for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
     if (s->kind == SYMBOL_NONTERMINAL || s == error_token) continue;
@@ -87,6 +95,13 @@ void number_symbols() {
       for (int i = token_count; i < symbol_count; ++i)
         if (symbol_names[i][0] != '@')
           write_define(defines_file, "NT", symbol_names[i], i);
+    // The lexer's view of the classic interface's variables.
+    if (!pure_parser) {
+      std::fputs("extern YYSTYPE yylval;\n", defines_file);
+      if (locations_used) std::fputs("extern YYLTYPE yylloc;\n", defines_file);
+      std::fputs("\n", defines_file);
+    }
+    std::fputs("#endif\n", defines_file);
     close_output(defines_file);
   }
 }

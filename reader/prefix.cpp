@@ -42,3 +42,18 @@ void write_header_type_name(const char *macro, const char *suffix) {
   std::string name = prefixed_type_name(suffix);
   std::fprintf(defines_file, "#undef %s\n#define %s %s\n", macro, macro, name.c_str());
 }
+
+// The header's union under -p: guarded by a name of its own, so that the
+// headers of several parsers each declare their type, and declaring
+// YYSTYPE as well, so that a parser whose C text includes its own header
+// takes the type from there.
+void write_header_union_opening() {
+  std::string guard = prefixed_type_name("STYPE_IS_DECLARED");
+  std::fprintf(defines_file, "#ifndef %s\n#define %s 1\n", guard.c_str(), guard.c_str());
+}
+
+void write_header_union_closing() {
+  std::fprintf(defines_file, " %s;\n#endif\n", prefixed_type_name("STYPE").c_str());
+  write_header_type_name("YYSTYPE", "STYPE");
+  std::fputs("#define YYSTYPE_IS_DECLARED 1\n", defines_file);
+}

@@ -194,6 +194,15 @@ std::string prefixed_type_name(const char *suffix);
 void write_prefix_renames(FILE *out, bool undefine_first);
 // In the header: "#undef YYSTYPE\n#define YYSTYPE <PREFIX>STYPE\n".
 void write_header_type_name(const char *macro, const char *suffix);
+// The opening and closing lines of the header's union under -p.
+void write_header_union_opening();
+void write_header_union_closing();
+// The C text of the %{ %} blocks, in order and without their comments,
+// for the questions asked about it at the end of the rules.
+extern std::string definition_text;
+// After a block of the grammar's text in the attribute text: the place of
+// a "#line" directive back to the output that it ends up in.
+void end_grammar_block();
 
 // ---- Rules --------------------------------------------------------------
 
@@ -223,3 +232,6 @@ const std::string *symbol_type_at(rule_node *head, int n);
 void number_symbols();
 void build_rule_arrays();
 void write_token_definitions(FILE *out);
+// The -d header's include guard, opened before anything else is written to
+// it; number_symbols closes it.
+void write_header_opening();

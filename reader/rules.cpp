@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "reader/reader_internal.h"
+#include "support/c_scan.h"
 #include "support/diagnostics.h"
 
 rule_node *rule_list;
@@ -122,6 +123,12 @@ struct rule_reader {
         last = last->next;
         ++offset;
       } else if (t == LEX_BRACE) {
+        // An action right after another one: the earlier one gets its own
+        // empty rule, so that each has a case of its own.
+        if (pending) {
+          insertion = insert_generated_rule(insertion, head, last);
+          last = last->next;
+        }
         copy_action_text(head, offset);
         pending = true;
         ++actions;
@@ -215,8 +222,17 @@ void read_rules() {
   return_pending_chars();
 
   if (rule_count == 0) fatal_error("no input grammar");
-  if (!union_declared) {
-    static const char default_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+  file_scope_names names;
+  scan_file_scope(definition_text, names);
+  std::string().swap(definition_text);
+  definitions_declare_yylex = names.functions.count("yylex") != 0;
+  definitions_declare_yyerror = names.functions.count("yyerror") != 0;
+  // A value type typedef'd in the C text is the type; the default would
+  // replace it. A typedef that the C text includes from a header comes
+  // with YYSTYPE_IS_DECLARED, as the -d header's union does.
+  if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
+    static const char default_type[] =
+        "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
     if (defines_file && symbol_prefix_used()) {
       std::fprintf(defines_file, "typedef int %s;\n", prefixed_type_name("STYPE").c_str());

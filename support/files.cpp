@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/diagnostics.h"
+#include "support/line_directives.h"
 #include "support/settings.h"
 
 #ifndef QUARN_SKELETON_RELATIVE_DIR
@@ -258,11 +259,14 @@ std::string make_base_name(const std::string &path) {
   start = start == std::string::npos ? 0 : start + 1;
   // A dot in a directory part ("./calc.y", "../g/calc.y") does not end the
   // base: only a dot after the last '/' does.
+  // The 8-character cut applies to the file name after the last '/'; the
+  // directories before it stay whole, so that no output lands outside them.
   std::size_t slash = text.rfind('/');
-  std::size_t search_from = (slash == std::string::npos || slash < start) ? start : slash + 1;
-  std::size_t dot = text.find('.', search_from);
+  std::size_t name_start = (slash == std::string::npos || slash < start) ? start : slash + 1;
+  std::size_t dot = text.find('.', name_start);
   std::size_t end = dot == std::string::npos ? text.size() : dot;
-  return text.substr(start, std::min(end - start, base_name_limit));
+  return text.substr(start, name_start - start) +
+         text.substr(name_start, std::min(end - name_start, base_name_limit));
 }
 
 FILE *open_file_checked(const char *name, const char *mode) {
@@ -332,12 +336,12 @@ void switch_to_semantic_parser() {
   close_input(skeleton_file);
   skeleton_file = open_skeleton("QUARN_HAIRY", "HAIRY   .PRS", "HAIRY.PRS");
 
-  FILE *atr = open_file_checked(attribute_file_name.c_str(), "w");
+  // Read back too, for the line counts of its "#line" directives.
+  FILE *atr = open_file_checked(attribute_file_name.c_str(), "w+");
   // Rewinding forgets write errors, so the temporary is checked first.
   check_output(attribute_file, attribute_temp_name.c_str());
   std::rewind(attribute_file);
-  std::vector<char> buffer(copy_block_size);
-  if (!copy_stream(attribute_file, atr, buffer.data())) {
+  if (!copy_attribute_blocks(attribute_file, atr, attribute_file_name)) {
     report_write_failure(attribute_temp_name.c_str(), errno);
     finish(2);
   }
@@ -345,7 +349,7 @@ void switch_to_semantic_parser() {
   attribute_file = atr;
   attribute_file_is_atr = true;
 
-  guard_file = open_file_checked(guard_file_name.c_str(), "w");
+  guard_file = open_file_checked(guard_file_name.c_str(), "w+");
 }
 
 void finish(int status) {

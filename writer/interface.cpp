@@ -8,6 +8,7 @@
 //   YYERROR_FORWARD  the same inside a function that received them as
 //                    YYERROR_PARAMS
 //   YYLEX            the call of the lexer, declared here when it differs
+//                    and the grammar's C text does not declare it
 // and supplies the defaults itself.
 #include "writer/interface.h"
 
@@ -77,7 +78,9 @@ void write_parser_interface(text_buffer &out) {
     out.text("#define YYERROR_FORWARD\t" + t.error_forward + "\n");
   }
   if (!lex_parameters.empty()) {
-    out.text("int yylex(" + t.lex_params + ");\n");
+    // The grammar's own declaration of yylex, or YYLEX_DECLARED, wins.
+    if (!definitions_declare_yylex)
+      out.text("#ifndef YYLEX_DECLARED\nint yylex(" + t.lex_params + ");\n#endif\n");
     out.text("#define YYLEX\tyylex(" + t.lex_args + ")\n");
   }
 }

@@ -7,6 +7,7 @@
 #include "grammar/grammar.h"
 #include "lalr/lookahead.h"
 #include "support/files.h"
+#include "support/line_directives.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/compress.h"
@@ -24,21 +25,19 @@ void release(std::vector<T> &table) {
 }
 
 // The attribute text (user's C text, value and location types, macros),
-// byte for byte.
+// byte for byte, with a "#line" directive back to the parser file after
+// each block of the grammar's text.
 void copy_attribute_text() {
   // rewind forgets a failed write to the temporary: check it first.
   check_output(attribute_file);
   std::rewind(attribute_file);
-  char block[4608];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, attribute_file)) > 0)
-    std::fwrite(block, 1, got, parser_file);
+  copy_attribute_blocks(attribute_file, parser_file, parser_file_name);
   check_input(attribute_file);
 }
 
 void write_prologue(text_buffer &out) {
   if (!semantic_parser) copy_attribute_text();
-  if (debug_flag) out.text("#define YYDEBUG\n");
+  if (debug_flag) out.text("#define YYDEBUG 1\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
   write_parser_interface(out);
   if (semantic_parser) {

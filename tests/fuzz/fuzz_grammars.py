@@ -826,14 +826,20 @@ def run_case(case, quarn, timeout, cc, env):
         problems += directory_problems(names, status, case.command, case.semantic,
                                        case.semantic_certain)
         if status == 0 and case.trailing is not None and case.command.raw is None and not problems:
-            # The parser ends with the grammar's trailing text, or with the
-            # line directive that stands before it.
-            with open(os.path.join(directory, case.command.parser_name()), "rb") as handle:
+            # The parser holds the grammar's trailing text whole, between a
+            # line directive naming the grammar and one back to the parser
+            # file (none of them with -l).
+            name = case.command.parser_name()
+            with open(os.path.join(directory, name), "rb") as handle:
                 parser = handle.read()
-            if not parser.endswith(case.trailing) or (
-                    not case.trailing and "l" not in case.command.flags
-                    and not re.search(rb'#line \d+ "g\.y"\n\Z', parser)):
-                problems.append("the parser does not end with the grammar's trailing text")
+            if "l" in case.command.flags:
+                placed = case.trailing in parser and b"#line" not in parser
+            else:
+                placed = re.search(rb'#line \d+ "g\.y"\n' + re.escape(case.trailing) +
+                                   rb'\n?#line \d+ "' + re.escape(name.encode("latin-1")) +
+                                   rb'"\n', parser)
+            if not placed:
+                problems.append("the parser does not hold the grammar's trailing text")
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
             if not problems and case.runnable:

@@ -421,7 +421,7 @@ def case_many_megabytes(q):
     run = q.run(text)
     run.expect(0, "")
     parser = run.read("g.c")
-    if definitions not in parser or action not in parser or not parser.endswith(trailing):
+    if definitions not in parser or action not in parser or '"g.y"\n' + trailing + "#line" not in parser:
         raise Failure("a part of the big grammar is missing or cut")
     if "comment line" in parser:
         raise Failure("the comment of the declarations reached the parser")

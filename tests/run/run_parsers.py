@@ -142,9 +142,25 @@ def generate(quarn, skeletons, entry, workdir, grammar_text=None, options=None):
     return path
 
 
+def check_directives(text, output):
+    """Every directive naming the file `output` names the line after it."""
+    quoted = '"%s"' % output.replace("\\", "\\\\").replace('"', '\\"')
+    for number, line in enumerate(text.split("\n"), 1):
+        match = re.match(r'#line (\d+) (".*")$', line)
+        if match and match.group(2) == quoted and int(match.group(1)) != number + 1:
+            raise Failure("line %d of %s: %s" % (number, output, line))
+
+
 def check_text(entry, parser_path):
     with open(parser_path, encoding="latin-1") as f:
         text = f.read()
+    check_directives(text, os.path.basename(parser_path))
+    # The semantic mode's attribute and guard files point back at themselves.
+    for suffix in (".atr", ".grd"):
+        other = os.path.splitext(parser_path)[0] + suffix
+        if entry["semantic"] and os.path.exists(other):
+            with open(other, encoding="latin-1") as f:
+                check_directives(f.read(), os.path.basename(other))
     for line in entry["lacks"]:
         if line and line in text:
             raise Failure("parser file contains %r" % line)

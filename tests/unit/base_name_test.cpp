@@ -20,9 +20,11 @@ const base_name_case base_name_cases[] = {
     {"out\\parse.cpp", "parse"},
     {"C:x.y", "C:x"},               // ':' separates nothing
     {"src/gram.y", "src/gram"},     // '/' stays in the base
-    {"out/parse.c", "out/pars"},    // ... within the eight characters
+    {"out/parse.c", "out/parse"},   // the cut applies to the file name only
+    {"out/dir/gram.c", "out/dir/gram"},
+    {"src/verylongname.y", "src/verylong"},
     {"./calc.y", "./calc"},         // a dot before the last '/' is no suffix
-    {"../g/calc.y", "../g/cal"},
+    {"../g/calc.y", "../g/calc"},
     {"a.b/c", "a.b/c"},
     {"dir.d/x\\y.z", "y"},          // the backslash cut comes first
     {"top\\sub.d/x.y", "sub.d/x"},  // a '/' after the last backslash still counts

@@ -20,7 +20,12 @@ const char location_type[] =
     "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
     "#define YYLTYPE yyltype\n#endif\n\n"
     "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\tgoto yyerrlab\n";
-const char default_value_type[] = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+const char default_value_type[] = "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
+// The header's include guard (named from an empty header name here) and its
+// declaration of yylval.
+const char header_opening[] = "#ifndef YY_\n#define YY_\n\n";
+const char header_closing[] = "extern YYSTYPE yylval;\n\n#endif\n";
+const char union_guard[] = "#ifndef YYSTYPE_IS_DECLARED\n#define YYSTYPE_IS_DECLARED 1\n";
 const char heading[] = "\n/*  A Quarn parser, made from test.y  */\n\n";
 
 TEST(ReaderGrammar, TokenNumberingWithACharacterLiteral) {
@@ -57,7 +62,8 @@ TEST(ReaderGrammar, TokenNumberingWithACharacterLiteral) {
 
   EXPECT_EQ(out.parser, std::string(heading) + "#define\tNUM\t258\n\n");
   EXPECT_EQ(out.attribute, std::string(location_type) + default_value_type);
-  EXPECT_EQ(out.defines, std::string(location_type) + default_value_type + "#define\tNUM\t258\n\n");
+  EXPECT_EQ(out.defines, std::string(header_opening) + location_type + default_value_type +
+                             "#define\tNUM\t258\n\n" + header_closing);
   EXPECT_EQ(defines_file, nullptr);
   EXPECT_EQ(out.action, "\n  switch (yyn) {\n\n}\n");
 }
@@ -127,8 +133,8 @@ TEST(ReaderGrammar, ValueAndLocationReferences) {
   EXPECT_TRUE(locations_used);
   EXPECT_TRUE(union_declared);
   EXPECT_EQ(out.parser, std::string(heading) + "#define YYLSP_NEEDED\n\n#define\tNUM\t258\n\n");
-  EXPECT_EQ(out.attribute, std::string("\n#line 1 \"test.y\"\n"
-                                       "typedef union { int val; /* } */ char *ptr; } YYSTYPE;\n") +
+  EXPECT_EQ(out.attribute, std::string("\n") + union_guard + "#line 1 \"test.y\"\n"
+                               "typedef union { int val; /* } */ char *ptr; } YYSTYPE;\n#endif\n" +
                                location_type);
 }
 
@@ -262,8 +268,8 @@ TEST(ReaderGrammar, DeclarationsBetweenRules) {
       "%union { int t; }\n");
   EXPECT_EQ(rule_count, 3);
   EXPECT_EQ(symbol_names[3], "q");
-  EXPECT_EQ(out.attribute, std::string(location_type) +
-                               "\n#line 7 \"test.y\"\ntypedef union { int t; } YYSTYPE;\n");
+  EXPECT_EQ(out.attribute, std::string(location_type) + "\n" + union_guard +
+                               "#line 7 \"test.y\"\ntypedef union { int t; } YYSTYPE;\n#endif\n");
 }
 
 TEST(ReaderGrammar, DefinitionBlocksAndLineDirectives) {
@@ -413,16 +419,29 @@ TEST(ReaderRules, ActionAloneIsTheFinalAction) {
   EXPECT_EQ(out.action, "\n  switch (yyn) {\n\ncase 1:\n#line 2 \"test.y\"\n{ yyval; ;\n    break;}\n}\n");
 }
 
-TEST(ReaderRules, TwoActionsInARowMakeOneGeneratedRule) {
+TEST(ReaderRules, TwoActionsInARowMakeAGeneratedRuleEach) {
   auto out = read_text_grammar("%token b c\n%%\na: b {$1} {$1} c ;\n");
-  // error 1, $illegal. 2, b 3, c 4; a 5, @1 6.
-  EXPECT_EQ(rule_count, 2);
-  EXPECT_EQ(rule_items, (shorts{-1, 3, 6, 4, -2, 0}));
-  EXPECT_EQ(rule_lhs, (shorts{0, 6, 5}));
+  // error 1, $illegal. 2, b 3, c 4; a 5, @1 6, @2 7. Rules: @1 (1), @2 (2),
+  // a: b @1 @2 c (3); the second action follows two symbols.
+  EXPECT_EQ(rule_count, 3);
+  EXPECT_EQ(rule_items, (shorts{-1, -2, 3, 6, 7, 4, -3, 0}));
+  EXPECT_EQ(rule_lhs, (shorts{0, 6, 7, 5}));
   EXPECT_EQ(out.action,
             "\n  switch (yyn) {\n"
             "\ncase 1:\n#line 3 \"test.y\"\n{yyvsp[0];\n    break;}"
-            "\ncase 1:\n#line 3 \"test.y\"\n{yyvsp[-1];\n    break;}"
+            "\ncase 2:\n#line 3 \"test.y\"\n{yyvsp[-1];\n    break;}"
+            "\n}\n");
+}
+
+TEST(ReaderRules, TwoActionsEndingARuleMakeOneGeneratedRule) {
+  auto out = read_text_grammar("%token b\n%%\na: b {$1} {$1} ;\n");
+  // @1 (1) for the first action; the last one is a's own (2).
+  EXPECT_EQ(rule_count, 2);
+  EXPECT_EQ(rule_items, (shorts{-1, 3, 5, -2, 0}));
+  EXPECT_EQ(out.action,
+            "\n  switch (yyn) {\n"
+            "\ncase 1:\n#line 3 \"test.y\"\n{yyvsp[0];\n    break;}"
+            "\ncase 2:\n#line 3 \"test.y\"\n{yyvsp[-1];\n    break;}"
             "\n}\n");
 }
 

@@ -30,7 +30,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -161,6 +161,7 @@ yyparse()
   switch (yyn) {
 
 }
+#line 165 "clash.c"
   return 0;
 yyerrlab:
   return 1;
@@ -168,3 +169,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 31 "clash.y"
+#line 173 "clash.c"

@@ -1,3 +1,6 @@
+#ifndef YY_CLASH_H
+#define YY_CLASH_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
@@ -30,3 +33,6 @@ typedef
 #define	DO	264
 #define	EQ	265
 
+extern YYSTYPE yylval;
+
+#endif

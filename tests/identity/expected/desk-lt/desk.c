@@ -13,10 +13,13 @@ double memory[26];
 int yylex(void);
 void yyerror(const char *);
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union {
   double number;
   int slot;
 } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -37,7 +40,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#define YYDEBUG
+#define YYDEBUG 1
 #include <stdio.h>
 
 #ifndef __STDC__
@@ -149,6 +152,12 @@ static const short yycheck[] = {   5,
    8,   9,  10,  11,  12,  13,  -1,  15,   8,   9,
   10,  11,  12,  13
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the

@@ -13,12 +13,17 @@
 double memory[26];
 int yylex(void);
 void yyerror(const char *);
+#line 17 "desk.c"
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 #line 8 "desk.y"
 typedef union {
   double number;
   int slot;
 } YYSTYPE;
+#line 26 "desk.c"
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -150,6 +155,12 @@ static const short yycheck[] = {   5,
    8,   9,  10,  11,  12,  13,  -1,  15,   8,   9,
   10,  11,  12,  13
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -227,6 +238,7 @@ case 18:
 { yyval.number = yyvsp[-1].number; ;
     break;}
 }
+#line 242 "desk.c"
   return 0;
 yyerrlab:
   return 1;
@@ -237,3 +249,4 @@ yyerrlab:
 
 #include <stdio.h>
 void yyerror(const char *s) { fprintf(stderr, "%s\n", s); }
+#line 253 "desk.c"

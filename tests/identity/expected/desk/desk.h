@@ -1,7 +1,13 @@
+#ifndef YY_DESK_H
+#define YY_DESK_H
+
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union {
   double number;
   int slot;
 } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -28,3 +34,6 @@ typedef
 #define	CLEAR	261
 #define	NEG	262
 
+extern YYSTYPE yylval;
+
+#endif

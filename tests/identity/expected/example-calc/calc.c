@@ -16,6 +16,7 @@ void yyerror(const char *message);
 static int variables[26];   /* the values of a to z */
 static int token_line = 1;       /* line of the token read last */
 static int token_line_ended = 0; /* that token was a newline */
+#line 20 "calc.c"
 
 #ifndef YYLTYPE
 typedef
@@ -36,7 +37,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -141,6 +142,12 @@ static const short yycheck[] = {   5,
   12,  -1,  -1,  -1,  13,   5,   6,   7,   8,  -1,
   10,   5,   6,   7,   8,  -1,  10
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -208,6 +215,7 @@ case 14:
 { yyval = yyvsp[-1]; ;
     break;}
 }
+#line 219 "calc.c"
   return 0;
 yyerrlab:
   return 1;
@@ -266,3 +274,4 @@ int main(void)
 
   return status != 0 || yynerrs != 0;
 }
+#line 278 "calc.c"

@@ -1,3 +1,6 @@
+#ifndef YY_CALC_H
+#define YY_CALC_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,10 +21,13 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	NUMBER	258
 #define	VARIABLE	259
 #define	UMINUS	260
 
+extern YYSTYPE yylval;
+
+#endif

@@ -146,9 +146,11 @@ case 8:
     break;}
     }
 }
+#line 150 "dates.c"
 int
 yyparse()
 {
   return yyaction(0, 0, 0) + yyguard(0, 0, 0);
 }
 #line 69 "dates.y"
+#line 157 "dates.c"

@@ -1,7 +1,13 @@
+#ifndef YY_DATES_H
+#define YY_DATES_H
+
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union {
   long date;      /* a date as the number yyyymmdd */
   long number;
 } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -31,3 +37,6 @@ typedef
 #define	NTline	8
 #define	NTrange	9
 #define	NTdate	10
+extern YYSTYPE yylval;
+
+#endif

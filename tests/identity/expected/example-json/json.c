@@ -19,12 +19,17 @@ int yylex(void);
 void yyerror(const char *message);
 
 static struct json_value *document;
+#line 23 "json.c"
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 #line 32 "json.y"
 typedef union {
   struct json_value *value;  /* a value, or a member with its key set */
   char *text;                /* a string or number as written */
 } YYSTYPE;
+#line 32 "json.c"
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -144,6 +149,12 @@ static const short yycheck[] = {   6,
   11,   3,  19,  20,   3,   4,   5,   6,   7,   8,
    0,   0,  11,  10,  21,  12,   9,  10
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -225,6 +236,7 @@ case 17:
 { yyvsp[0].value->key = yyvsp[-2].text; yyval.value = yyvsp[0].value; ;
     break;}
 }
+#line 240 "json.c"
   return 0;
 yyerrlab:
   return 1;
@@ -363,3 +375,4 @@ int main(int argc, char **argv)
   json_release();
   return 0;
 }
+#line 379 "json.c"

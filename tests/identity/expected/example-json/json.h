@@ -1,7 +1,13 @@
+#ifndef YY_JSON_H
+#define YY_JSON_H
+
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union {
   struct json_value *value;  /* a value, or a member with its key set */
   char *text;                /* a string or number as written */
 } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -28,3 +34,6 @@ typedef
 #define	JSON_FALSE	261
 #define	JSON_NULL	262
 
+extern YYSTYPE yylval;
+
+#endif

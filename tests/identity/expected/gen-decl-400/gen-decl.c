@@ -105,6 +105,7 @@
 unsigned long bench_sum;
 int yylex(void);
 void yyerror(const char *);
+#line 109 "gen-decl.c"
 
 #ifndef YYLTYPE
 typedef
@@ -125,7 +126,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -747,6 +748,12 @@ static const short yycheck[] = {  13,
  823, 419, 605,  -1,  -1, 622,  -1,  -1,  -1,  -1,
   -1,  -1,  -1,  -1,  -1,  -1,  -1, 423
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -1632,6 +1639,7 @@ case 401:
 { bench_sum += yyvsp[0]; ;
     break;}
 }
+#line 1643 "gen-decl.c"
   return 0;
 yyerrlab:
   return 1;
@@ -1640,3 +1648,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 591 "gen-decl-400.y"
 
+#line 1652 "gen-decl.c"

@@ -1,3 +1,6 @@
+#ifndef YY_GEN_DECL_H
+#define YY_GEN_DECL_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
@@ -120,3 +123,6 @@ typedef
 #define	TURYOL	354
 #define	MERUMBKEX	355
 
+extern YYSTYPE yylval;
+
+#endif

@@ -197,6 +197,7 @@
 unsigned long bench_sum;
 int yylex(void);
 void yyerror(const char *);
+#line 201 "gen-expr.c"
 
 #ifndef YYLTYPE
 typedef
@@ -217,7 +218,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -2322,6 +2323,12 @@ static const short yycheck[] = {   6,
   -1,  -1,  -1,  -1,  -1,  -1, 201, 202, 203, 204,
  205,  -1,  -1, 208, 209, 210
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -2959,6 +2966,7 @@ case 310:
 { yyval = (yyvsp[-2] - yyvsp[0]) & 0xffff; ;
     break;}
 }
+#line 2970 "gen-expr.c"
   return 0;
 yyerrlab:
   return 1;
@@ -2967,3 +2975,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 410 "gen-expr-300.y"
 
+#line 2979 "gen-expr.c"

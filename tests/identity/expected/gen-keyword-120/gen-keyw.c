@@ -53,6 +53,7 @@
 unsigned long bench_sum;
 int yylex(void);
 void yyerror(const char *);
+#line 57 "gen-keyw.c"
 
 #ifndef YYLTYPE
 typedef
@@ -73,7 +74,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -422,6 +423,12 @@ static const short yycheck[] = {   6,
   -1,  -1,  58,  59,  60,  52,  53,  54,  55,  -1,
   -1,  58,  59,  60
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -731,6 +738,7 @@ case 135:
 { yyval = (yyvsp[-1] - yyvsp[0]) & 0xffff; ;
     break;}
 }
+#line 742 "gen-keyw.c"
   return 0;
 yyerrlab:
   return 1;
@@ -739,3 +747,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 207 "gen-keyword-120.y"
 
+#line 751 "gen-keyw.c"

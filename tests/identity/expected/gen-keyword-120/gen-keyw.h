@@ -1,3 +1,6 @@
+#ifndef YY_GEN_KEYW_H
+#define YY_GEN_KEYW_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
@@ -68,3 +71,6 @@ typedef
 #define	TESORNWYN	302
 #define	F_UMBKUL	303
 
+extern YYSTYPE yylval;
+
+#endif

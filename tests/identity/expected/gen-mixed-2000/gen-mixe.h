@@ -1,3 +1,6 @@
+#ifndef YY_GEN_MIXE_H
+#define YY_GEN_MIXE_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
@@ -455,3 +458,6 @@ typedef
 #define	FENYOLYOL	689
 #define	C_ROJOR	690
 
+extern YYSTYPE yylval;
+
+#endif

@@ -156,6 +156,7 @@ case 7:
     break;}
     }
 }
+#line 160 "guarded.c"
 int
 yyparse()
 {
@@ -164,3 +165,4 @@ yyparse()
 #line 23 "guarded.y"
 
 int checked;
+#line 169 "guarded.c"

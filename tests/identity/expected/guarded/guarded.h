@@ -1,4 +1,10 @@
+#ifndef YY_GUARDED_H
+#define YY_GUARDED_H
+
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union { int value; node *tree; } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -31,3 +37,7 @@ typedef
 #define	NTsum	9
 #define	NTproduct	10
 #define	NTfactor	11
+extern YYSTYPE yylval;
+extern YYLTYPE yylloc;
+
+#endif

@@ -24,7 +24,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -150,6 +150,7 @@ yyparse()
   switch (yyn) {
 
 }
+#line 154 "literals.c"
   return 0;
 yyerrlab:
   return 1;
@@ -157,3 +158,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 22 "literals.y"
+#line 162 "literals.c"

@@ -1,3 +1,6 @@
+#ifndef YY_LITERALS_H
+#define YY_LITERALS_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,9 +21,12 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	WORD	300
 #define	NUMBER	258
 
+extern YYSTYPE yylval;
+
+#endif

@@ -14,9 +14,14 @@
 
 #define YYLTYPE_IS_LOCAL 1
 int depth;
+#line 18 "midrule.c"
 
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 #line 6 "midrule.y"
 typedef union { int n; char *text; } YYSTYPE;
+#line 24 "midrule.c"
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -197,6 +202,7 @@ case 13:
 { yyval.n = -yyvsp[0].n; ;
     break;}
 }
+#line 206 "midrule.c"
   return 0;
 yyerrlab:
   return 1;
@@ -205,3 +211,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 27 "midrule.y"
 
+#line 215 "midrule.c"

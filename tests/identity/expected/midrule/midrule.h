@@ -1,4 +1,10 @@
+#ifndef YY_MIDRULE_H
+#define YY_MIDRULE_H
+
+#ifndef YYSTYPE_IS_DECLARED
+#define YYSTYPE_IS_DECLARED 1
 typedef union { int n; char *text; } YYSTYPE;
+#endif
 
 #ifndef YYLTYPE
 typedef
@@ -26,3 +32,7 @@ typedef
 #define	LET	262
 #define	IN	263
 
+extern YYSTYPE yylval;
+extern YYLTYPE yylloc;
+
+#endif

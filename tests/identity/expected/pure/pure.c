@@ -24,7 +24,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -136,6 +136,7 @@ yyparse()
   switch (yyn) {
 
 }
+#line 140 "pure.c"
   return 0;
 yyerrlab:
   return 1;
@@ -143,3 +144,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 17 "pure.y"
+#line 148 "pure.c"

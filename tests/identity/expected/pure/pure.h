@@ -1,3 +1,6 @@
+#ifndef YY_PURE_H
+#define YY_PURE_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,9 +21,10 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	KEY	258
 #define	VALUE	259
 
+#endif

@@ -1,3 +1,6 @@
+#ifndef YY_KEYWORD__H
+#define YY_KEYWORD__H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
@@ -1776,3 +1779,6 @@ typedef
 #define	O_KELSAR	2010
 #define	SARKA	2011
 
+extern YYSTYPE yylval;
+
+#endif

@@ -258,6 +258,7 @@
 unsigned long bench_acc;
 int yylex(void);
 void yyerror(const char *);
+#line 262 "mixed-10.c"
 
 #ifndef YYLTYPE
 typedef
@@ -278,7 +279,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #include <stdio.h>
@@ -2419,6 +2420,12 @@ static const short yycheck[] = {  16,
   -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1, 260, 261,
  262, 263, 264, 265, 266,  -1,  -1, 269, 270, 271
 };
+#ifndef YYLEX_DECLARED
+#define YYLEX_DECLARED 1
+#endif
+#ifndef YYERROR_DECLARED
+#define YYERROR_DECLARED 1
+#endif
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -4192,6 +4199,7 @@ case 1004:
 {;
     break;}
 }
+#line 4203 "mixed-10.c"
   return 0;
 yyerrlab:
   return 1;
@@ -4240,3 +4248,4 @@ T_SHIBIX, KELDUN, M_GALHOP, NORYAR, O_HULNOR, O_LARMI, KAGRO, YARNOR,
 NUZED, SARQUA, F_ROKA
 };
 const int bench_ntokmap = 276;
+#line 4252 "mixed-10.c"

@@ -1,3 +1,6 @@
+#ifndef YY_MIXED_10_H
+#define YY_MIXED_10_H
+
 
 #ifndef YYLTYPE
 typedef
@@ -18,7 +21,7 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
-#ifndef YYSTYPE
+#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)
 #define YYSTYPE int
 #endif
 #define	ID	258
@@ -273,3 +276,6 @@ typedef
 #define	SARQUA	507
 #define	F_ROKA	508
 
+extern YYSTYPE yylval;
+
+#endif

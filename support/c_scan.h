@@ -1,0 +1,18 @@
+// What a piece of the grammar's C text declares at file scope, for the
+// parts of the parser file that must agree with it: the names it declares
+// or defines as functions (a name at brace depth 0 followed by '(' or ')',
+// or a function-like macro), and the names it declares with typedef. The
+// scan knows comments, string and character constants, preprocessor lines
+// and nested braces; a brace of `extern "C" {` does not open a scope.
+#pragma once
+
+#include <set>
+#include <string>
+
+struct file_scope_names {
+  std::set<std::string> functions;
+  std::set<std::string> typedefs;
+};
+
+// The names `text` declares at file scope, added to `names`.
+void scan_file_scope(const std::string &text, file_scope_names &names);
