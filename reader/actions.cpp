@@ -249,11 +249,11 @@ void begin_action_texts() {
                "extern YYSTYPE yyval;\n\nyyguard(n, yyvsp, yylsp)\nregister int n;\n"
                "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n  yyerror = 0;\nyycost = 0;\n"
                "  yymsg = 0;\nswitch (n)\n    {",
-               attribute_file_name.c_str());
+               attribute_include_name.c_str());
   std::fprintf(action_file,
                "\n#include \"%s\"\nextern YYSTYPE yyval;\nextern int yychar;yyaction(n, yyvsp, yylsp)\n"
                "register int n;\nregister YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n  switch (n)\n{",
-               attribute_file_name.c_str());
+               attribute_include_name.c_str());
 }
 
 void end_action_texts() {

@@ -30,6 +30,7 @@ FILE *guard_file;
 
 std::string parser_file_name;
 std::string attribute_file_name;
+std::string attribute_include_name;
 std::string guard_file_name;
 std::string report_file_name;
 std::string defines_file_name;
@@ -325,6 +326,15 @@ void open_files() {
     parser_file_name = prefixed ? prefix + ".tab.c" : base_name + ".c";
   attribute_file_name = (prefixed ? prefix : base_name) + ".atr";
   guard_file_name = (prefixed ? prefix : base_name) + ".grd";
+  // An #include is found beside the file that holds it: under -b, where
+  // the parser, the .grd and the .atr share a directory, the .atr is
+  // included by its own name.
+  attribute_include_name = attribute_file_name;
+  std::size_t slash = attribute_file_name.rfind('/');
+  if (prefixed && slash != std::string::npos &&
+      parser_file_name.compare(0, slash + 1, attribute_file_name, 0, slash + 1) == 0 &&
+      parser_file_name.find('/', slash + 1) == std::string::npos)
+    attribute_include_name = attribute_file_name.substr(slash + 1);
 }
 
 void switch_to_semantic_parser() {

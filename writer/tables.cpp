@@ -42,7 +42,7 @@ void write_prologue(text_buffer &out) {
   write_parser_interface(out);
   if (semantic_parser) {
     out.text("#include \"");
-    out.text(attribute_file_name);
+    out.text(attribute_include_name);
     out.text("\"\n");
   }
   out.text("#include <stdio.h>\n\n");
