@@ -127,6 +127,7 @@ int next_option(int argc, char **argv, const char *option_letters) {
 
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
+  explain_flag = graph_flag = 0;
   output_option.clear();
   file_prefix_option.clear();
   symbol_prefix_option.clear();
@@ -138,13 +139,15 @@ void parse_command_line(int argc, char **argv) {
   }
 
   int letter;
-  while ((letter = next_option(argc, argv, "yvdlto:b:p:")) != -1) {
+  while ((letter = next_option(argc, argv, "yvdltxgo:b:p:")) != -1) {
     switch (letter) {
       case 'd': defines_flag = 1; break;
       case 'l': no_lines_flag = 1; break;
       case 't': debug_flag = 1; break;
       case 'v': verbose_flag = 1; break;
       case 'y': yacc_flag = 1; break;
+      case 'x': explain_flag = 1; break;
+      case 'g': graph_flag = 1; break;
       case 'o': output_option = option_argument ? option_argument : ""; break;
       case 'b': file_prefix_option = option_argument ? option_argument : ""; break;
       case 'p': symbol_prefix_option = option_argument ? option_argument : ""; break;

@@ -1,6 +1,7 @@
 // The run: every stage once, in order, over the process-wide tables.
 #include "automaton/automaton.h"
 #include "driver/command_line.h"
+#include "explain/explain.h"
 #include "lalr/lalr.h"
 #include "reader/reader.h"
 #include "report/report.h"
@@ -25,6 +26,8 @@ int main(int argc, char **argv) {
     write_state_report();
   else
     report_conflict_summary();
+  if (explain_flag) explain_conflicts();
+  if (graph_flag) write_automaton_graph();
   write_parser();
   finish(failure_status);
 }

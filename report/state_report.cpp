@@ -54,24 +54,9 @@ void write_kernel_items(int state) {
   const state_core *core = state_cores[state];
   if (!core || core->kernel.empty()) return;
   for (int16_t item : core->kernel) {
-    int end = item;
-    while (rule_items[end] > 0) ++end;
-    int rule = -rule_items[end];
     out.text("    ");
-    out.text(symbol_names[rule_lhs[rule]]);
-    out.text("  ->  ");
-    for (int position = rule_rhs_start[rule]; position < item; ++position) {
-      out.text(symbol_names[rule_items[position]]);
-      out.character(' ');
-    }
-    out.character('.');
-    for (int position = item; position < end; ++position) {
-      out.character(' ');
-      out.text(symbol_names[rule_items[position]]);
-    }
-    out.text("   (");
-    out.number(rule, 0);
-    out.text(")\n");
+    append_kernel_item(out, item);
+    out.character('\n');
   }
   out.character('\n');
 }

@@ -27,6 +27,7 @@ FILE *action_file;
 FILE *attribute_file;
 FILE *parser_file;
 FILE *guard_file;
+FILE *graph_file;
 
 std::string parser_file_name;
 std::string attribute_file_name;
@@ -34,6 +35,7 @@ std::string attribute_include_name;
 std::string guard_file_name;
 std::string report_file_name;
 std::string defines_file_name;
+std::string graph_file_name;
 
 namespace {
 
@@ -108,6 +110,7 @@ const char *name_of(FILE *stream) {
   if (stream == guard_file) return guard_file_name.c_str();
   if (stream == report_file) return report_file_name.c_str();
   if (stream == defines_file) return defines_file_name.c_str();
+  if (stream == graph_file) return graph_file_name.c_str();
   if (stream == skeleton_file) return skeleton_name.c_str();
   if (stream == grammar_file && grammar_path) return grammar_path;
   return "output";
@@ -312,6 +315,10 @@ void open_files() {
     report_file_name = prefixed ? prefix + ".output" : base_name + ".out";
     report_file = open_file_checked(report_file_name.c_str(), "w");
   }
+  if (graph_flag) {
+    graph_file_name = base_name + ".dot";
+    graph_file = open_file_checked(graph_file_name.c_str(), "w");
+  }
   if (defines_flag) {
     defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
     defines_file = open_file_checked(defines_file_name.c_str(), "w");
@@ -388,6 +395,7 @@ void finish(int status) {
   close_input(grammar_file);
   close_input(skeleton_file);
   close_checked(report_file, report_file_name.c_str());
+  close_checked(graph_file, graph_file_name.c_str());
   close_checked(defines_file, defines_file_name.c_str());
 
   if (result == 0 && parser_file) {

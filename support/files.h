@@ -21,6 +21,9 @@ extern std::string guard_file_name;
 // Names of the optional outputs (empty unless -v / -d asked for them).
 extern std::string report_file_name;
 extern std::string defines_file_name;
+// -g: the automaton as a Graphviz graph, named like the report.
+extern FILE *graph_file;
+extern std::string graph_file_name;
 
 // Second pipeline stage: derive the names and open every stream.
 void open_files();

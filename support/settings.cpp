@@ -9,3 +9,5 @@ int yacc_flag;
 std::string output_option;
 std::string file_prefix_option;
 std::string symbol_prefix_option;
+int explain_flag;
+int graph_flag;

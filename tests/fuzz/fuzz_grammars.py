@@ -140,6 +140,8 @@ def directory_problems(names, status, command, semantic, semantic_certain=False)
         optional.add(base + ".h")
     if "v" in command.flags:
         optional.add(base + ".out")
+    if "g" in command.flags:
+        optional.add(base + ".dot")
     if semantic:
         optional.update({base + ".atr", base + ".grd"})
     temps = [n for n in names if TEMP_NAME.match(n)]
@@ -152,7 +154,7 @@ def directory_problems(names, status, command, semantic, semantic_certain=False)
         for name in sorted(temps):
             problems.append("status 0 left the temporary %s" % name)
         for name in optional:
-            required = name.endswith((".h", ".out")) or semantic_certain
+            required = name.endswith((".h", ".out", ".dot")) or semantic_certain
             if required and name not in names:
                 problems.append("status 0 but no %s" % name)
     elif status in (1, 2):
@@ -591,7 +593,7 @@ def random_command(rng):
         if rng.random() < 0.8:
             raw.append("g.y")
         return Command("", raw=raw)
-    flags = "".join(f for f in "dvlty" if rng.random() < 0.3)
+    flags = "".join(f for f in "dvltyxg" if rng.random() < 0.3)
     output = None
     if rng.random() < 0.15:
         output = rng.choice(["out.c", "parse.tab.c", "p", "longer_than_8.c"])

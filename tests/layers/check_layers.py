@@ -21,7 +21,7 @@ LAYERS = [
     ["reader"],
     ["automaton"],
     ["lalr"],
-    ["writer", "report"],
+    ["writer", "report", "explain"],
     ["driver"],              # the command line and main.cpp: nothing includes it
 ]
 # Folders that hold no program sources of the layered kind.

@@ -154,7 +154,7 @@ const parse_case parse_cases[] = {
     {{"quarn", "g.y", "-o"}, {0, 0, 0, 0, "", "g.y"}, "quarn: no argument for `-o' option\n"},
     {{"quarn", "g.y", "h.y", "i.y"}, {0, 0, 0, 0, "", "g.y"},
      "quarn: warning: extra arguments ignored\n"},
-    {{"quarn", "-x", "g.y"}, {0, 0, 0, 0, "", "g.y"}, "quarn: unrecognized option `-x'\n"},
+    {{"quarn", "-q", "g.y"}, {0, 0, 0, 0, "", "g.y"}, "quarn: unrecognized option `-q'\n"},
     {{"yacc", "g.y"}, {0, 0, 0, 1, "", "g.y"}, ""},
     {{"/usr/bin/yacc", "g.y"}, {0, 0, 0, 1, "", "g.y"}, ""},
     {{"YACC", "g.y"}, {0, 0, 0, 0, "", "g.y"}, ""},

@@ -1,0 +1,534 @@
+#!/usr/bin/env python3
+"""Checks the -x explanations of conflicts against the generated parser.
+
+For each grammar, quarn runs twice in a fresh directory, with and without
+-x; everything but the explanation must be the same (files byte for byte,
+status, standard error up to the explanation). The parser's tables
+(yypact, yytable, yycheck, yydefact, yypgoto, yydefgoto) are decoded here,
+the rules are taken from the kernel items of the -v report, and then every
+block is checked on its own terms:
+
+- it names a state and token that the report shows in conflict, with the
+  same actions, and every such conflict has exactly one block, in state
+  order and then token order;
+- every example walks from state 0 through the decoded tables into the
+  named state, and the token after the marker is the token in conflict;
+- every derivation is a valid derivation of the start symbol, its leaves
+  begin with the example up to the token, and it takes its action at the
+  marker (the reduced rule ends there; a shift completes nothing there);
+- "ambiguous": two derivations with one and the same complete yield, the
+  example, and different trees;
+- "LR(1), not LALR(1)": canonical LR(1) item sets, built here, have no
+  state in which the two rules reduce on the token.
+
+    check_explanations.py QUARN SKELETONS table FIXTURE_DIR
+    check_explanations.py QUARN SKELETONS corpus CORPUS_DIR
+    check_explanations.py QUARN SKELETONS random COUNT
+
+Fixtures say in a comment "kinds: ..." what each block must say, in order:
+ambiguous, lr1 (LR(1) but not LALR(1)), two (two tokens of lookahead).
+The corpus mode skips a missing directory and grammars quarn rejects.
+The random mode checks COUNT seeded random grammars: small, dense in
+conflicts, with empty rules, the error token, precedence and %prec.
+"""
+import glob
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MARKER = "\u2022"
+# A symbol as the report and the explanation write it; a literal may hold
+# a blank.
+SYMBOL = r"(?:'(?:\\.|[^'\\])+'|[^ \t]+)"
+
+
+def c_string(text):
+    """The value of a C string literal's body."""
+    raw = text.encode("utf-8", "surrogateescape")
+    out, i = bytearray(), 0
+    while i < len(raw):
+        if raw[i:i + 1] == b"\\":
+            octal = re.match(rb"[0-7]{1,3}", raw[i + 1:i + 4])
+            if octal:
+                out.append(int(octal.group(0), 8))
+                i += 1 + len(octal.group(0))
+                continue
+            out += raw[i + 1:i + 2]
+            i += 2
+        else:
+            out += raw[i:i + 1]
+            i += 1
+    return out.decode("utf-8", "surrogateescape")
+
+
+def table(source, name):
+    m = re.search(r"\b%s\[\] = \{(.*?)\};" % name, source, re.S)
+    return [int(x) for x in m.group(1).replace("\n", " ").split(",")]
+
+
+def define(source, name):
+    return int(re.search(r"#define\s+%s\s+(-?\d+)" % name, source).group(1))
+
+
+class Parser:
+    """The automaton as the generated parser's tables hold it."""
+
+    def __init__(self, c_source, report):
+        self.flag = define(c_source, "YYFLAG")
+        self.ntbase = define(c_source, "YYNTBASE")
+        self.last = define(c_source, "YYLAST")
+        for name in ("yypact", "yytable", "yycheck", "yydefact", "yypgoto", "yydefgoto",
+                     "yyr1", "yyr2", "yyrline"):
+            setattr(self, name, table(c_source, name))
+        names = re.search(r"yytname\[\] = \{\s*0,(.*?)\n\};", c_source, re.S).group(1)
+        tokens = ["$"] + [c_string(n) for n in re.findall(r'"((?:\\.|[^"\\])*)"', names)]
+        self.number = {name: k for k, name in enumerate(tokens[:self.ntbase])}
+        self.name = {k: name for name, k in self.number.items()}
+        self.read_report(report)
+
+    def action(self, state, token):
+        """('shift', target), ('reduce', rule) or None."""
+        o = self.yypact[state]
+        if o != self.flag and 0 <= o + token <= self.last and self.yycheck[o + token] == token:
+            v = self.yytable[o + token]
+            if v == self.flag:
+                return None
+            return ("shift", v) if v > 0 else ("reduce", -v)
+        return ("reduce", self.yydefact[state]) if self.yydefact[state] > 0 else None
+
+    def goto(self, state, nonterminal):
+        n = nonterminal - self.ntbase
+        i = self.yypgoto[n] + state
+        if 0 <= i <= self.last and self.yycheck[i] == state:
+            return self.yytable[i]
+        return self.yydefgoto[n]
+
+    def read_report(self, report):
+        """Rules from the kernel items; conflicts and gotos per state."""
+        self.rules = {}                  # rule -> (lhs name, [rhs names])
+        self.conflicts = {}              # (state, token name) -> (shift?, {rules})
+        self.errors = set()              # (state, token name): nonassociative errors
+        self.edges = {}                  # state -> the states its shifts and gotos enter
+        gotos = []                       # (state, name, target)
+        state = None
+        for line in report.split("\n"):
+            m = re.match(r"state (\d+)$", line)
+            if m:
+                state = int(m.group(1))
+                continue
+            m = re.match(r"    (\S+)  ->  (.*?)   \((\d+)\)$", line)
+            if m:
+                rhs = [w for w in re.findall(SYMBOL, m.group(2)) if w != "."]
+                self.rules[int(m.group(3))] = (m.group(1), rhs)
+                continue
+            m = re.match(r"    (%s) *\terror \(nonassociative\)$" % SYMBOL, line)
+            if m and state is not None:
+                self.errors.add((state, m.group(1)))
+                continue
+            m = re.match(r"    (%s) *\t(shift|goto|\[reduce|reduce)  (\d+)" % SYMBOL, line)
+            if m and state is not None:
+                name, kind, n = m.group(1), m.group(2), int(m.group(3))
+                if kind in ("shift", "goto"):
+                    self.edges.setdefault(state, set()).add(n)
+                if kind == "goto":
+                    gotos.append((state, name, n))
+                elif name != "$default":
+                    shift, rules = self.conflicts.get((state, name), (False, set()))
+                    if kind == "shift":
+                        shift = True
+                    else:
+                        rules = rules | {n}
+                    self.conflicts[(state, name)] = (shift, rules)
+        self.conflicts = {k: v for k, v in self.conflicts.items() if v[0] + len(v[1]) >= 2}
+        for rule in range(1, len(self.yyr1)):
+            if self.yyr2[rule] == 0:
+                self.rules.setdefault(rule, (None, []))
+        # Nonterminal numbers: from the rules with known left sides, then
+        # by the gotos the report lists for the others.
+        lhs_numbers = {self.yyr1[r]: r for r in self.rules}
+        for r, (lhs, _) in self.rules.items():
+            if lhs is not None:
+                self.number[lhs] = self.yyr1[r]
+        unknown = {n for n in lhs_numbers if n not in self.number.values()}
+        for name in sorted({g[1] for g in gotos} - set(self.number)):
+            fits = [n for n in unknown
+                    if all(self.goto(s, n) == t for s, x, t in gotos if x == name)]
+            if len(fits) != 1:
+                raise ValueError("cannot tell the number of nonterminal %s" % name)
+            self.number[name] = fits[0]
+            unknown.discard(fits[0])
+        self.name = {k: name for name, k in self.number.items()}
+        for r, (lhs, rhs) in list(self.rules.items()):
+            if lhs is None:
+                # A nonterminal of empty rules that no state goes to: it
+                # cannot stand in any derivation of the start symbol.
+                self.rules[r] = (self.name.get(self.yyr1[r], "<%d>" % self.yyr1[r]), rhs)
+        self.start = next(self.name[n] for n in range(self.ntbase, max(self.name) + 1)
+                          if n in self.name and
+                          (self.action(self.goto(0, n), 0) or ("", 0))[0] == "shift")
+
+    def walk(self, symbols):
+        state = 0
+        for name in symbols:
+            n = self.number[name]
+            if n < self.ntbase:
+                step = self.action(state, n)
+                if not step or step[0] != "shift":
+                    raise AssertionError("%s is not shifted in state %d" % (name, state))
+                state = step[1]
+            else:
+                state = self.goto(state, n)
+        return state
+
+
+# ---- derivations ---------------------------------------------------------
+
+TREE_TOKEN = re.compile(r"\s*(?:(%s)|\[(\S+?)\((\d+)\):|('(?:\\.|[^'\\])+')|(\])|([^\s\[\]]+))" % MARKER)
+
+
+def parse_tree(text):
+    """(tree, marker leaf index); a tree is (symbol, rule, children) or a
+    leaf name."""
+    tokens, pos = [], 0
+    while pos < len(text.rstrip()):
+        m = TREE_TOKEN.match(text, pos)
+        if not m:
+            raise ValueError("unreadable derivation at %r" % text[pos:])
+        tokens.append(m)
+        pos = m.end()
+    leaves, marker = [0], []
+
+    def node(k):
+        m = tokens[k]
+        if m.group(1):
+            marker.append(leaves[0])
+            return node(k + 1)
+        if m.group(2):
+            children, k = [], k + 1
+            while not tokens[k].group(5):
+                child, k = node(k)
+                children.append(child)
+            return (m.group(2), int(m.group(3)), children), k + 1
+        leaves[0] += 1
+        return m.group(4) or m.group(6), k + 1
+
+    tree, k = node(0)
+    if k < len(tokens) and tokens[k].group(1):
+        marker.append(leaves[0])
+        k += 1
+    if k != len(tokens) or len(marker) != 1:
+        raise ValueError("derivation with %d markers or trailing text: %s" % (len(marker), text))
+    return tree, marker[0]
+
+
+def check_tree(parser, tree):
+    """Validity against the rules; returns the leaves. Also collects the
+    spans of the rule nodes."""
+    spans = []
+
+    def walk(t, start):
+        if isinstance(t, str):
+            return [t]
+        symbol, rule, children = t
+        lhs, rhs = parser.rules[rule]
+        roots = [c if isinstance(c, str) else c[0] for c in children]
+        if symbol != lhs or roots != rhs:
+            raise AssertionError("node %s(%d) with %s does not match rule %s: %s"
+                                 % (symbol, rule, roots, lhs, rhs))
+        out = []
+        for c in children:
+            out += walk(c, start + len(out))
+        spans.append((rule, start, start + len(out)))
+        return out
+
+    leaves = walk(tree, 0)
+    return leaves, spans
+
+
+# ---- canonical LR(1), for the LR(1) claims ----------------------------------
+
+def lr1_reduces_together(parser, first, second, token):
+    """Whether some canonical LR(1) state reduces both rules on the token."""
+    if not hasattr(parser, "lr1_reductions"):
+        parser.lr1_reductions = lr1_reductions(parser)
+    return any(first in done and second in done
+               for done in (state.get(token, set()) for state in parser.lr1_reductions))
+
+
+def lr1_reductions(parser):
+    """Per canonical LR(1) state, the rules it reduces on each token."""
+    rules = parser.rules
+    nonterminals = {lhs for lhs, _ in rules.values()}
+    by_lhs = {}
+    for r, (lhs, rhs) in sorted(rules.items()):
+        by_lhs.setdefault(lhs, []).append(r)
+    first_sets = {n: set() for n in nonterminals}
+    nullable = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in rules.values():
+            f, all_null = set(), True
+            for x in rhs:
+                f |= first_sets[x] if x in nonterminals else {x}
+                if x not in nullable:
+                    all_null = False
+                    break
+            if not f <= first_sets[lhs] or (all_null and lhs not in nullable):
+                first_sets[lhs] |= f
+                if all_null:
+                    nullable.add(lhs)
+                changed = True
+
+    def first_of(seq, follow):
+        out = set()
+        for x in seq:
+            out |= first_sets[x] if x in nonterminals else {x}
+            if x not in nullable:
+                return out
+        return out | {follow}
+
+    def closure(items):
+        items, work = set(items), list(items)
+        while work:
+            r, dot, la = work.pop()
+            rhs = rules[r][1]
+            if dot < len(rhs) and rhs[dot] in nonterminals:
+                for follow in first_of(rhs[dot + 1:], la):
+                    for r2 in by_lhs[rhs[dot]]:
+                        if (r2, 0, follow) not in items:
+                            items.add((r2, 0, follow))
+                            work.append((r2, 0, follow))
+        return frozenset(items)
+
+    start = closure({(r, 0, "$") for r in by_lhs[parser.start]})
+    seen, work, result = {start}, [start], []
+    while work:
+        state = work.pop()
+        done = {}
+        for r, dot, la in state:
+            if dot == len(rules[r][1]):
+                done.setdefault(la, set()).add(r)
+        result.append(done)
+        for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
+            nxt = closure({(r, dot + 1, la) for r, dot, la in state
+                           if dot < len(rules[r][1]) and rules[r][1][dot] == x})
+            if nxt not in seen:
+                seen.add(nxt)
+                work.append(nxt)
+    return result
+
+
+def random_grammar(seed):
+    rng = random.Random(seed)
+    nonterminals, tokens = rng.randint(2, 8), rng.randint(1, 6)
+    literals = ["'%s'" % chr(ord("a") + i) for i in range(tokens)]
+    lines = []
+    if rng.random() < 0.4:
+        lines.append("%left " + " ".join(rng.sample(literals, min(tokens, 2))))
+    if rng.random() < 0.3:
+        lines.append("%nonassoc " + literals[-1])
+    lines.append("%%")
+    for n in range(nonterminals):
+        alternatives = []
+        for _ in range(rng.randint(1, 5)):
+            symbols = []
+            for _ in range(rng.choice([0, 1, 1, 2, 2, 3, 3, 4, 5])):
+                x = rng.random()
+                symbols.append(rng.choice(literals) if x < 0.45 else "error" if x < 0.48
+                               else "n%d" % rng.randrange(nonterminals))
+            text = " ".join(symbols) if symbols else "/* empty */"
+            if symbols and rng.random() < 0.1:
+                text += " %prec " + rng.choice(literals)
+            alternatives.append(text)
+        lines.append("n%d : " % n + " | ".join(alternatives) + " ;")
+    return "\n".join(lines) + "\n"
+
+
+# ---- one grammar -------------------------------------------------------------
+
+BLOCK_HEAD = re.compile(r"^(.*):(\d+): conflict in state (\d+) on (%s): (.*)$" % SYMBOL)
+DERIVATION = re.compile(r"^  (shift|reduce by rule (\d+)):\s+(.*)$")
+
+
+def run(quarn, skeletons, grammar, directory, extra):
+    env = dict(os.environ, QUARN_SIMPLE=os.path.join(skeletons, "SIMPLE.PRS"),
+               QUARN_HAIRY=os.path.join(skeletons, "HAIRY.PRS"))
+    env.pop("_POSIX_OPTION_ORDER", None)
+    os.makedirs(directory)
+    result = subprocess.run([quarn, "-v", "-o", "out.c"] + extra + [grammar], cwd=directory,
+                            env=env, capture_output=True, timeout=300)
+    files = {}
+    for name in sorted(os.listdir(directory)):
+        with open(os.path.join(directory, name), "rb") as f:
+            files[name] = f.read()
+    return result, files
+
+
+def check_grammar(quarn, skeletons, grammar, kinds, problems):
+    label = os.path.basename(grammar)
+
+    def fail(message):
+        problems.append("%s: %s" % (label, message))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        plain, plain_files = run(quarn, skeletons, grammar, os.path.join(tmp, "plain"), [])
+        explained, files = run(quarn, skeletons, grammar, os.path.join(tmp, "x"), ["-x"])
+    if kinds is None and plain.returncode != 0:
+        return 0  # corpus: a grammar quarn rejects
+    if plain.returncode != explained.returncode or plain.stdout != explained.stdout:
+        fail("-x changes the status or standard output")
+    if plain_files != files:
+        fail("-x changes the files written")
+    if not explained.stderr.startswith(plain.stderr):
+        fail("-x changes the standard error before the explanation")
+    parser = Parser(files["out.c"].decode("utf-8", "surrogateescape"),
+                    files["out.out"].decode("utf-8", "surrogateescape"))
+    text = explained.stderr[len(plain.stderr):].decode("utf-8", "surrogateescape")
+
+    blocks = []
+    for line in text.split("\n")[:-1]:
+        if BLOCK_HEAD.match(line):
+            blocks.append([line])
+        elif blocks and line.startswith("  "):
+            blocks[-1].append(line)
+        else:
+            fail("a line outside any block: %r" % line)
+    order = sorted(parser.conflicts, key=lambda k: (k[0], parser.number[k[1]]))
+    heads = [(int(BLOCK_HEAD.match(b[0]).group(3)), BLOCK_HEAD.match(b[0]).group(4))
+             for b in blocks]
+    if heads != order:
+        fail("blocks for %s, conflicts in the report %s" % (heads, order))
+    said = []
+    for block in blocks:
+        head = BLOCK_HEAD.match(block[0])
+        state, token = int(head.group(3)), head.group(4)
+        where = "state %d on %s" % (state, token)
+        shift, rules = parser.conflicts.get((state, token), (False, set()))
+        named = {int(r) for r in re.findall(r"reduce by rule (\d+)", head.group(5))}
+        if head.group(5).startswith("shift") != shift or named != rules:
+            fail("%s: actions %r, the report has shift=%s %s" % (where, head.group(5), shift, rules))
+        if int(head.group(2)) not in {parser.yyrline[r] for r in rules}:
+            fail("%s: line %s is no line of a rule in conflict" % (where, head.group(2)))
+        won = parser.action(state, parser.number[token])
+        if (state, token) in parser.errors:
+            wanted_action = None  # a nonassociative error outranks the reductions left
+        else:
+            wanted_action = ("shift", won and won[1]) if shift else ("reduce", min(rules))
+        if won != wanted_action:
+            fail("%s: the table does %s" % (where, won))
+        example, derivations = None, []
+        for line in block[1:]:
+            if line.startswith("  example: "):
+                # Symbols are separated by single spaces; a literal such as
+                # ' ' holds one itself.
+                example = re.findall(SYMBOL, line[len("  example: "):])
+                if example.count(MARKER) != 1:
+                    fail("%s: example without exactly one marker" % where)
+                    continue
+                m = example.index(MARKER)
+                if example[m + 1:m + 2] != [token]:
+                    fail("%s: the token after the marker is %s" % (where, example[m + 1:m + 2]))
+                try:
+                    reached = parser.walk(example[:m])
+                except (AssertionError, KeyError) as e:
+                    fail("%s: prefix %s: %s" % (where, example[:m], e))
+                    continue
+                if reached != state:
+                    fail("%s: prefix %s leads to state %d" % (where, example[:m], reached))
+                continue
+            d = DERIVATION.match(line)
+            if not d:
+                continue
+            if example is None:
+                fail("%s: a derivation before any example" % where)
+                continue
+            try:
+                tree, marker = parse_tree(d.group(3))
+                leaves, spans = check_tree(parser, tree)
+            except (AssertionError, ValueError, KeyError) as e:
+                fail("%s: %s" % (where, e))
+                continue
+            m = example.index(MARKER)
+            root = tree if isinstance(tree, str) else tree[0]
+            wanted = example[:m] + ([] if token == "$" else [token])
+            if root != parser.start or marker != m or leaves[:len(wanted)] != wanted:
+                fail("%s: derivation %s does not derive the example %s" % (where, d.group(3), example))
+            ends_here = [r for r, a, b in spans if b == m]
+            if d.group(2) and int(d.group(2)) not in ends_here:
+                fail("%s: rule %s is not reduced at the marker" % (where, d.group(2)))
+            if not d.group(2) and ends_here:
+                fail("%s: the shift derivation completes rules at the marker" % where)
+            derivations.append((tree, leaves, example))
+        kind = None
+        if "  ambiguous: both derivations below give this same input" in block:
+            kind = "ambiguous"
+            # The first two derivations, under the first example line.
+            example = derivations[0][2] if derivations else []
+            whole = [x for x in example if x != MARKER]
+            if token == "$":
+                whole = whole[:-1]
+            if len(derivations) < 2 or derivations[1][2] is not example \
+                    or derivations[0][1] != whole or derivations[1][1] != whole \
+                    or derivations[0][0] == derivations[1][0]:
+                fail("%s: 'ambiguous' without two different derivations of the example" % where)
+        elif any(line.startswith("  LR(1), not LALR(1)") for line in block):
+            kind = "lr1"
+            if shift or len(rules) != 2 or lr1_reduces_together(parser, *sorted(rules), token):
+                fail("%s: claims a merge, but an LR(1) state reduces both" % where)
+        elif any("two tokens of lookahead" in line for line in block):
+            kind = "two"
+        if any(line.startswith("  no example: ") for line in block):
+            kind = "unreachable"
+            reached, work = {0}, [0]
+            while work:
+                for n in parser.edges.get(work.pop(), ()):
+                    if n not in reached:
+                        reached.add(n)
+                        work.append(n)
+            if state in reached or example is not None:
+                fail("%s: 'no example', but the report leads into the state" % where)
+        elif example is None:
+            fail("%s: no example" % where)
+        if any("ambiguous" in line and kind != "ambiguous" for line in block):
+            fail("%s: says ambiguous without showing it" % where)
+        said.append(kind)
+    if kinds is not None and said != kinds:
+        fail("blocks say %s, expected %s" % (said, kinds))
+    return len(blocks)
+
+
+def main(argv):
+    quarn, skeletons, mode, directory = argv[1:5]
+    quarn, skeletons = os.path.abspath(quarn), os.path.abspath(skeletons)
+    problems = []
+    if mode == "random":
+        with tempfile.TemporaryDirectory() as tmp:
+            for seed in range(int(directory)):
+                grammar = os.path.join(tmp, "r%03d.y" % seed)
+                with open(grammar, "w") as out:
+                    out.write(random_grammar(seed))
+                check_grammar(quarn, skeletons, grammar, None, problems)
+    elif mode == "table":
+        for grammar in sorted(glob.glob(os.path.join(directory, "*.y"))):
+            with open(grammar) as f:
+                kinds = re.search(r"kinds:([^*]*)\*/", f.read()).group(1).split()
+            check_grammar(quarn, skeletons, os.path.abspath(grammar), kinds, problems)
+    else:
+        if not os.path.isdir(directory):
+            print("no corpus at %s: skipped" % directory)
+            return 77
+        for grammar in sorted(glob.glob(os.path.join(directory, "*.y"))):
+            count = check_grammar(quarn, skeletons, os.path.abspath(grammar), None, problems)
+            print("%s: %d blocks checked" % (os.path.basename(grammar), count))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,4 @@
+/* kinds: ambiguous */
+%%
+s : 'p' a 'q' ;
+a : 'x' | 'x' ;

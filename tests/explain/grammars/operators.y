@@ -1,0 +1,3 @@
+/* kinds: ambiguous ambiguous ambiguous ambiguous ambiguous ambiguous */
+%%
+e : e '+' e | e '*' e | '-' e | 'x' ;

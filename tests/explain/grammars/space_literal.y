@@ -1,0 +1,5 @@
+/* A literal that holds a blank, in the example and the derivations.
+   kinds: ambiguous */
+%%
+list : /* empty */ | list item ;
+item : ' ' | ' ' ' ' ;

@@ -1,0 +1,5 @@
+/* kinds: two */
+%%
+s : a 'x' 'y' | b 'x' 'z' ;
+a : 'w' ;
+b : 'w' ;
