@@ -7,6 +7,7 @@
 #include "driver/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,8 @@ void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
   explain_flag = graph_flag = 0;
   output_option.clear();
+  file_prefix_option.clear();
+  symbol_prefix_option.clear();
 
   if (argc > 0 && argv[0]) {
     const char *slash = std::strrchr(argv[0], '/');
@@ -136,7 +139,7 @@ void parse_command_line(int argc, char **argv) {
   }
 
   int letter;
-  while ((letter = next_option(argc, argv, "yvdltxgo:")) != -1) {
+  while ((letter = next_option(argc, argv, "yvdltxgo:b:p:")) != -1) {
     switch (letter) {
       case 'd': defines_flag = 1; break;
       case 'l': no_lines_flag = 1; break;
@@ -146,9 +149,18 @@ void parse_command_line(int argc, char **argv) {
       case 'x': explain_flag = 1; break;
       case 'g': graph_flag = 1; break;
       case 'o': output_option = option_argument ? option_argument : ""; break;
+      case 'b': file_prefix_option = option_argument ? option_argument : ""; break;
+      case 'p': symbol_prefix_option = option_argument ? option_argument : ""; break;
       default: break;  // '?': the scanner has reported it
     }
   }
+
+  // The prefix starts C names: it must be able to.
+  const std::string &prefix = symbol_prefix_option;
+  bool identifier = !prefix.empty() && !std::isdigit(static_cast<unsigned char>(prefix[0]));
+  for (char c : prefix)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') identifier = false;
+  if (!prefix.empty() && !identifier) fatal_format("-p prefix %s cannot begin a C name", prefix.c_str());
 
   if (next_argument >= argc) fatal_error("grammar file not specified");
   grammar_path = argv[next_argument];

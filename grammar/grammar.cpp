@@ -11,3 +11,7 @@ std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule
 std::vector<int16_t> rule_line, rules_with_actions;
 std::vector<std::string> symbol_names;
 std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
+
+int expected_rr_conflict_count = -1;
+int error_verbose, locations_declared;
+std::vector<parameter_declaration> parse_parameters, lex_parameters;

@@ -57,3 +57,20 @@ extern int user_token_numbers_used;
 // file scope.
 extern int definitions_declare_yylex;
 extern int definitions_declare_yyerror;
+// Extensions the declarations may ask for. %expect-rr: the reduce/reduce
+// conflicts expected, -1 when not declared.
+extern int expected_rr_conflict_count;
+// %error-verbose: the parser defines YYERROR_VERBOSE.
+extern int error_verbose;
+// %locations: locations are kept (locations_used is set too), and a pure
+// parser hands yyerror the error's location.
+extern int locations_declared;
+// Extra parameters of yyparse (%parse-param) and arguments of yylex
+// (%lex-param), in order: each declaration as written and the name it
+// declares.
+struct parameter_declaration {
+  std::string declaration;
+  std::string name;
+};
+extern std::vector<parameter_declaration> parse_parameters;
+extern std::vector<parameter_declaration> lex_parameters;

@@ -182,7 +182,9 @@ void write_conflict_lines() {
 }
 
 void write_conflict_totals() {
-  if (total_shift_reduce == expected_conflict_count && total_reduce_reduce == 0) return;
+  // Without %expect-rr no reduce/reduce conflict is expected.
+  int expected_rr = expected_rr_conflict_count < 0 ? 0 : expected_rr_conflict_count;
+  if (total_shift_reduce == expected_conflict_count && total_reduce_reduce == expected_rr) return;
   std::fprintf(stderr, "%s contains", grammar_path);
   write_conflict_counts(stderr, total_shift_reduce, total_reduce_reduce);
 }

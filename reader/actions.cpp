@@ -132,6 +132,13 @@ struct text_copier {
   // After '@'; returns the next character to handle.
   int copy_location_reference() {
     int c = read_char();
+    // @$: the location of the rule's result, which the simple skeleton
+    // keeps in yyloc while the action runs.
+    if (c == '$' && kind == copier::action && !semantic_parser) {
+      write_text(out, "yyloc");
+      locations_used = 1;
+      return read_char();
+    }
     if (!is_digit(c) && c != '-') {
       if (kind == copier::action) fatal_error("invalid @-construct");
       if (c == EOF) end_of_file();
@@ -254,11 +261,11 @@ void begin_action_texts() {
                "extern YYSTYPE yyval;\n\nyyguard(n, yyvsp, yylsp)\nregister int n;\n"
                "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n  yyerror = 0;\nyycost = 0;\n"
                "  yymsg = 0;\nswitch (n)\n    {",
-               attribute_file_name.c_str());
+               attribute_include_name.c_str());
   std::fprintf(action_file,
                "\n#include \"%s\"\nextern YYSTYPE yyval;\nextern int yychar;yyaction(n, yyvsp, yylsp)\n"
                "register int n;\nregister YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n  switch (n)\n{",
-               attribute_file_name.c_str());
+               attribute_include_name.c_str());
 }
 
 void end_action_texts() {
@@ -277,6 +284,12 @@ void copy_action_text(rule_node *head, int stack_offset) {
   copy.copy_body();
   std::fputs(closing_text, action_file);
   if (copy.has_code) rules_with_actions.push_back(int16_t(rule_count));
+  // A ',' right after an action is a slip that other readers forgive.
+  int c = skip_blanks_and_comments();
+  if (c == ',')
+    std::fprintf(stderr, "%s:%d:  warning:  ',' after an action ignored\n", grammar_path, current_line);
+  else
+    unread_char(c);
 }
 
 void copy_guard_text(rule_node *head, int stack_offset) {

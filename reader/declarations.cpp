@@ -150,18 +150,104 @@ void declare_precedence(int16_t associativity) {
   }
 }
 
+const char location_type[] =
+    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
+    "      int first_line;\n      int first_column;\n      int last_line;\n"
+    "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
+    "#define YYLTYPE yyltype\n#endif\n\n";
+// Set once the location type is written: %locations writes it at once, so
+// that the C text after the declaration can use YYLTYPE.
+bool location_type_written;
+
+void write_location_type_once() {
+  if (location_type_written) return;
+  location_type_written = true;
+  std::fputs(location_type, attribute_file);
+  if (!defines_file) return;
+  std::fputs(location_type, defines_file);
+  if (symbol_prefix_used())
+    std::fprintf(defines_file, "typedef YYLTYPE %s;\n\n", prefixed_type_name("LTYPE").c_str());
+}
+
 void write_location_type() {
-  static const char location_type[] =
-      "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
-      "      int first_line;\n      int first_column;\n      int last_line;\n"
-      "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
-      "#define YYLTYPE yyltype\n#endif\n\n";
   static const char macros[] =
       "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\tgoto yyerrlab\n";
-  std::fputs(location_type, attribute_file);
-  if (defines_file) std::fputs(location_type, defines_file);
+  write_location_type_once();
   std::fputs(macros, attribute_file);
   if (defines_file) std::fputs(macros, defines_file);
+}
+
+// The name a parameter declaration declares: in "int (*f)(int)" the last
+// name inside the first parentheses, otherwise the last name outside any
+// brackets ("struct context *ctx", "char buffer[SIZE]").
+std::string declared_name(const std::string &text) {
+  std::string outside, inside;
+  int depth = 0;
+  bool first_group_done = false;
+  for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (is_letter(c) || c == '_') {
+      std::size_t start = i;
+      while (i < text.size() && (is_letter(text[i]) || is_digit(text[i]) || text[i] == '_')) ++i;
+      std::string word = text.substr(start, i - start);
+      if (depth == 0)
+        outside = word;
+      else if (depth == 1 && !first_group_done)
+        inside = word;
+      continue;
+    }
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth > 0 && --depth == 0 && c == ')') first_group_done = true;
+    ++i;
+  }
+  return first_group_done && !inside.empty() ? inside : outside;
+}
+
+// One or more "{ declaration }" groups after %parse-param or %lex-param.
+void read_parameters(std::vector<parameter_declaration> &list, const char *keyword) {
+  int c = skip_blanks_and_comments();
+  if (c != '{') fatal_format("%s needs a declaration in braces", keyword);
+  while (c == '{') {
+    std::string text;
+    int depth = 1;
+    for (;;) {
+      c = read_char();
+      if (c == EOF) fatal_format("unterminated %s declaration", keyword);
+      if (c == '\n') ++current_line;
+      if (c == '{') ++depth;
+      if (c == '}' && --depth == 0) break;
+      text += static_cast<char>(c == '\n' || c == '\t' ? ' ' : c);
+    }
+    std::size_t first = text.find_first_not_of(' ');
+    std::size_t last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string name = declared_name(text);
+    if (name.empty()) fatal_format("%s declaration {%s} declares no name", keyword, text.c_str());
+    list.push_back({text, name});
+    c = skip_blanks_and_comments();
+  }
+  unread_char(c);
+}
+
+// %ident "text": the text goes into the parser file as a comment.
+void copy_ident() {
+  int c = skip_blanks_and_comments();
+  if (c != '"') fatal_error("%ident needs a string");
+  std::string text;
+  for (;;) {
+    c = read_char();
+    if (c == '\n' || c == EOF) fatal_error("unterminated string");
+    if (c == '"') break;
+    // A comment must not end inside the text.
+    if (c == '/' && !text.empty() && text.back() == '*') text += ' ';
+    text += static_cast<char>(c);
+    if (c == '\\') {
+      c = read_char();
+      if (c == '\n' || c == EOF) fatal_error("unterminated string");
+      text += static_cast<char>(c);
+    }
+  }
+  std::fprintf(parser_file, "/* %s */\n", text.c_str());
 }
 
 void read_declaration_section() {
@@ -190,6 +276,17 @@ void read_declaration_section() {
         break;
       case LEX_KW_PURE_PARSER: pure_parser = 1; break;
       case LEX_KW_EXPECT: read_expect(); break;
+      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
+      case LEX_KW_PARSE_PARAM: read_parameters(parse_parameters, "%parse-param"); break;
+      case LEX_KW_LEX_PARAM: read_parameters(lex_parameters, "%lex-param"); break;
+      case LEX_KW_LOCATIONS:
+        locations_used = locations_declared = 1;
+        write_location_type_once();
+        break;
+      case LEX_KW_DEBUG: debug_flag = 1; break;
+      case LEX_KW_ERROR_VERBOSE: error_verbose = 1; break;
+      case LEX_KW_TOKEN_TABLE: break;  // yytname is always written
+      case LEX_KW_IDENT: copy_ident(); break;
       default: fatal_error("junk after % in definition section");
     }
   }
@@ -208,13 +305,29 @@ void end_grammar_block() {
 void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
   const std::string *tag = nullptr;
   int previous = -1;
+  // The token an alias or a number after it belongs to, and whether the
+  // declaration has given it an alias already.
+  symbol_entry *named = nullptr;
+  bool aliased = false;
+  keep_literal_strings = new_kind == SYMBOL_TOKEN;
   while (!declaration_ends()) {
     int t = next_token();
+    if (t == LEX_STRING) {
+      if (named && !aliased) {
+        declare_literal_alias(named, lexeme_text);
+        aliased = true;
+        continue;
+      }
+      lexeme_symbol = string_literal_symbol();
+      t = LEX_IDENTIFIER;
+    }
     switch (t) {
       case LEX_COMMA:
+        named = nullptr;
         break;
       case LEX_TYPE_TAG:
         tag = new_type_tag(lexeme_text);
+        named = nullptr;
         break;
       case LEX_IDENTIFIER: {
         symbol_entry *s = lexeme_symbol;
@@ -223,11 +336,15 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
           s->number = static_cast<int16_t>(nonterminal_count++);
         s->kind = new_kind;
         attach_type_tag(s, tag);
+        // Only a name can take an alias: a literal is one already.
+        named = s->name[0] == '\'' || s->name[0] == '"' ? nullptr : s;
+        aliased = false;
         break;
       }
       case LEX_NUMBER:
+        // After a name, or after its alias (which leaves previous alone).
         if (previous == LEX_IDENTIFIER) {
-          set_user_number(lexeme_symbol);
+          set_user_number(named ? named : lexeme_symbol);
           break;
         }
         [[fallthrough]];
@@ -236,6 +353,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
     }
     previous = t;
   }
+  keep_literal_strings = false;
 }
 
 void declare_start() {
@@ -256,7 +374,10 @@ void copy_union() {
   write_grammar_line(attribute_file, current_line);
   std::fputs("typedef union", attribute_file);
   if (defines_file) {
-    std::fputs(guard, defines_file);
+    if (symbol_prefix_used())
+      write_header_union_opening();
+    else
+      std::fputs(guard, defines_file);
     std::fputs("typedef union", defines_file);
   }
 
@@ -288,7 +409,10 @@ void copy_union() {
           std::fputs(" YYSTYPE;\n", attribute_file);
           end_grammar_block();
           std::fputs("#endif\n", attribute_file);
-          if (defines_file) std::fputs(" YYSTYPE;\n#endif\n", defines_file);
+          if (defines_file && symbol_prefix_used())
+            write_header_union_closing();
+          else if (defines_file)
+            std::fputs(" YYSTYPE;\n#endif\n", defines_file);
           c = skip_blanks_and_comments();
           if (c != ';') unread_char(c);
           return;
@@ -300,7 +424,9 @@ void copy_union() {
   }
 }
 
-void read_expect() {
+void read_expect() { expected_conflict_count = read_expect_number(); }
+
+int read_expect_number() {
   int c = read_char();
   while (c == ' ' || c == '\t') c = read_char();
   int value = 0;
@@ -314,7 +440,7 @@ void read_expect() {
     c = read_char();
   }
   unread_char(c);
-  expected_conflict_count = value;
+  return value;
 }
 
 void read_grammar() {
@@ -326,6 +452,12 @@ void read_grammar() {
   semantic_parser = 0;
   pure_parser = 0;
   locations_used = 0;
+  expected_rr_conflict_count = -1;
+  error_verbose = 0;
+  locations_declared = 0;
+  location_type_written = false;
+  parse_parameters.clear();
+  lex_parameters.clear();
   symbol_count = 1;
   nonterminal_count = 0;
   rule_count = 0;
@@ -346,7 +478,13 @@ void read_grammar() {
   definition_text.clear();
   attribute_block_ends.clear();
   if (defines_file) write_header_opening();
+  if (symbol_prefix_used()) {
+    write_prefix_renames(attribute_file, false);
+    if (defines_file) write_prefix_renames(defines_file, true);
+  }
   read_declaration_section();
+  if (semantic_parser && (!parse_parameters.empty() || !lex_parameters.empty()))
+    fatal_error("%parse-param and %lex-param need the simple parser, not %semantic_parser");
   write_location_type();
   begin_action_texts();
   read_rules();

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "reader/reader_internal.h"
 #include "support/diagnostics.h"
@@ -14,6 +15,8 @@ std::string lexeme_text;
 symbol_entry *lexeme_symbol;
 int lexeme_number;
 std::string number_text;
+bool keep_literal_strings;
+int literal_code;
 
 namespace {
 int pushed_kind = -1;
@@ -28,11 +31,10 @@ int accumulate_digit(int value, int c) {
   return value * 10 + (c - '0');
 }
 
-// Reads a character literal after its opening quote.
-int read_literal() {
-  user_token_numbers_used = 1;
+// The code of one character of a literal, after its first character c
+// has been read; the character after it is left in c.
+int read_literal_code(int &c) {
   int code;
-  int c = read_char();
   if (c == '\\') {
     c = read_char();
     if (c >= '0' && c <= '7') {
@@ -42,50 +44,102 @@ int read_literal() {
         c = read_char();
       }
       if (value >= 128) fatal_format("malformatted literal token '\\%03o'", value);
-      code = value;
-    } else {
-      switch (c) {
-        case 't': code = '\t'; break;
-        case 'n': code = '\n'; break;
-        case 'r': code = '\r'; break;
-        case 'f': code = '\f'; break;
-        case 'b': code = '\b'; break;
-        case '\\': code = '\\'; break;
-        case '\'': code = '\''; break;
-        case '"': code = '"'; break;
-        default: fatal_format("invalid literal token '\\%c'", c);
-      }
-      c = read_char();
+      return value;
+    }
+    switch (c) {
+      case 't': code = '\t'; break;
+      case 'n': code = '\n'; break;
+      case 'r': code = '\r'; break;
+      case 'f': code = '\f'; break;
+      case 'b': code = '\b'; break;
+      case '\\': code = '\\'; break;
+      case '\'': code = '\''; break;
+      case '"': code = '"'; break;
+      default: fatal_format("invalid literal token '\\%c'", c);
     }
   } else {
     code = c;
-    c = read_char();
   }
-  if (c != '\'') fatal_error("multicharacter literal tokens NOT supported");
+  c = read_char();
+  return code;
+}
 
-  std::string name = "'";
+// One character of a literal's name, spelled so that every way of writing
+// the same character gives the same name. `quote` is the name's own quote.
+void append_literal_char(std::string &name, int code, char quote) {
   switch (code) {
-    case '\\': name += "\\\\"; break;
-    case '\'': name += "\\'"; break;
-    case '\t': name += "\\t"; break;
-    case '\n': name += "\\n"; break;
-    case '\r': name += "\\r"; break;
-    case '\b': name += "\\b"; break;
-    case '\f': name += "\\f"; break;
-    default:
-      if (code >= 32 && code != 127) {
-        name += static_cast<char>(code);
-      } else {
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "\\%03o", code & 0377);
-        name += octal;
-      }
+    case '\\': name += "\\\\"; return;
+    case '\t': name += "\\t"; return;
+    case '\n': name += "\\n"; return;
+    case '\r': name += "\\r"; return;
+    case '\b': name += "\\b"; return;
+    case '\f': name += "\\f"; return;
+    default: break;
   }
+  if (code == quote) {
+    name += '\\';
+    name += quote;
+  } else if (code >= 32 && code != 127) {
+    name += static_cast<char>(code);
+  } else {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "\\%03o", code & 0377);
+    name += octal;
+  }
+}
+
+symbol_entry *character_token(int code) {
+  user_token_numbers_used = 1;
+  std::string name = "'";
+  append_literal_char(name, code, '\'');
   name += '\'';
   lexeme_text = name;
-  lexeme_symbol = lookup_symbol(name);
-  lexeme_symbol->kind = SYMBOL_TOKEN;
-  if (lexeme_symbol->user_number == 0) lexeme_symbol->user_number = static_cast<int16_t>(code);
+  symbol_entry *s = lookup_symbol(name);
+  s->kind = SYMBOL_TOKEN;
+  if (s->user_number == 0) s->user_number = static_cast<int16_t>(code);
+  return s;
+}
+
+// The rest of a literal of several characters (or none) after its opening
+// quote and `codes` read so far; c is the character after them. Its name
+// is the text in double quotes, spelled as append_literal_char spells it.
+int read_literal_string(int quote, std::vector<int> codes, int c) {
+  while (c != quote) {
+    if (c == '\n' || c == EOF) fatal_error("unterminated string");
+    codes.push_back(read_literal_code(c));
+  }
+  if (codes.empty()) fatal_error("empty string literal");
+  std::string name = "\"";
+  for (int code : codes) append_literal_char(name, code, '"');
+  name += '"';
+  lexeme_text = name;
+  literal_code = codes.size() == 1 && quote == '"' ? codes[0] : -1;
+  if (keep_literal_strings) {
+    lexeme_symbol = nullptr;
+    return LEX_STRING;
+  }
+  lexeme_symbol = string_literal_symbol();
+  return LEX_IDENTIFIER;
+}
+
+}  // namespace
+
+symbol_entry *string_literal_symbol() {
+  symbol_entry *alias = literal_alias(lexeme_text);
+  if (alias) return alias;
+  if (literal_code >= 0) return character_token(literal_code);
+  return literal_token(lexeme_text);
+}
+
+namespace {
+
+// Reads a character literal after its opening quote.
+int read_literal() {
+  int c = read_char();
+  int code = read_literal_code(c);
+  if (c != '\'') return read_literal_string('\'', {code}, c);
+  lexeme_symbol = character_token(code);
+  lexeme_text = lexeme_symbol->name;
   return LEX_IDENTIFIER;
 }
 
@@ -115,7 +169,23 @@ const keyword keywords[] = {
     {"semantic_parser", LEX_KW_SEMANTIC_PARSER},
     {"pure_parser", LEX_KW_PURE_PARSER},
     {"prec", LEX_KW_PREC},
+    {"pure-parser", LEX_KW_PURE_PARSER},
+    {"parse-param", LEX_KW_PARSE_PARAM},
+    {"lex-param", LEX_KW_LEX_PARAM},
+    {"locations", LEX_KW_LOCATIONS},
+    {"debug", LEX_KW_DEBUG},
+    {"error-verbose", LEX_KW_ERROR_VERBOSE},
+    {"token-table", LEX_KW_TOKEN_TABLE},
+    {"ident", LEX_KW_IDENT},
+    {"expect-rr", LEX_KW_EXPECT_RR},
 };
+
+// The words that continue with a '-' into a longer keyword. Only these
+// read on over a '-', so "%token-" still reads as "%token" and a '-'.
+bool continues_with_hyphen(const std::string &word) {
+  return word == "pure" || word == "parse" || word == "lex" || word == "error" ||
+         word == "token" || word == "expect";
+}
 }  // namespace
 
 void check_grammar_read() {
@@ -200,9 +270,19 @@ int read_percent_keyword() {
   }
   if (!is_letter(c)) return LEX_ILLEGAL;
   lexeme_text.clear();
-  while (is_letter(c) || c == '_') {
-    if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
-    c = read_char();
+  for (;;) {
+    while (is_letter(c) || c == '_') {
+      if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
+      c = read_char();
+    }
+    if (c != '-' || !continues_with_hyphen(lexeme_text)) break;
+    int after = read_char();
+    if (!is_letter(after)) {
+      unread_char(after);
+      break;
+    }
+    lexeme_text += '-';
+    c = after;
   }
   unread_char(c);
   for (const keyword &k : keywords)
@@ -221,11 +301,14 @@ int next_token() {
   if (c == EOF) return LEX_EOF;
 
   if (is_letter(c) || c == '_' || c == '.') {
-    lexeme_text.clear();
+    // Gathered in a plain buffer: identifiers are most of a grammar.
+    char name[LEXEME_CAPACITY];
+    int length = 0;
     while (is_letter(c) || is_digit(c) || c == '_' || c == '.') {
-      if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
+      if (length < LEXEME_CAPACITY) name[length++] = static_cast<char>(c);
       c = read_char();
     }
+    lexeme_text.assign(name, static_cast<std::size_t>(length));
     unread_char(c);
     lexeme_symbol = lookup_symbol(lexeme_text);
     return LEX_IDENTIFIER;
@@ -245,6 +328,7 @@ int next_token() {
 
   switch (c) {
     case '\'': return read_literal();
+    case '"': return read_literal_string('"', {}, read_char());
     case ',': return LEX_COMMA;
     case ':': return LEX_COLON;
     case ';': return LEX_SEMICOLON;

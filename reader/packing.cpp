@@ -33,7 +33,10 @@ void write_header_opening() {
 void write_token_definitions(FILE *out) {
   for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
     if (s->kind == SYMBOL_NONTERMINAL || s == error_token) continue;
-    if (s->name.empty() || s->name[0] == '\'' || s->name.find('.') != std::string::npos) continue;
+    // Literals (character and string) have no name to define.
+    if (s->name.empty() || s->name[0] == '\'' || s->name[0] == '"' ||
+        s->name.find('.') != std::string::npos)
+      continue;
     write_define(out, "", s->name, user_token_numbers_used ? s->user_number : s->number);
     if (semantic_parser) write_define(out, "T", s->name, s->number);
   }

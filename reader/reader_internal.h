@@ -40,6 +40,16 @@ extern symbol_entry *last_created_symbol;
 void init_symbol_table();
 int symbol_hash(const std::string &name);
 symbol_entry *lookup_symbol(const std::string &name);
+// The entry of a name, or nullptr when there is none yet.
+symbol_entry *find_symbol(const std::string &name);
+// The token a string literal (named in double quotes) is an alias of, or
+// nullptr. Either way the literal counts as used from now on.
+symbol_entry *literal_alias(const std::string &name);
+// The token of its own of a literal of several characters, created with a
+// warning when new.
+symbol_entry *literal_token(const std::string &name);
+// `%token NAME "text"`: the literal stands for `token` from now on.
+void declare_literal_alias(symbol_entry *token, const std::string &name);
 void release_symbol_table();
 
 // ---- Character input ----------------------------------------------------
@@ -111,6 +121,17 @@ enum : int {
   LEX_NUMBER = 22,
   LEX_KW_EXPECT = 23,
   LEX_ILLEGAL = 24,
+  // Extensions: a string literal where an alias may stand (declarations
+  // only), and the keywords of the declarations real grammars use.
+  LEX_STRING = 25,
+  LEX_KW_PARSE_PARAM = 26,
+  LEX_KW_LEX_PARAM = 27,
+  LEX_KW_LOCATIONS = 28,
+  LEX_KW_DEBUG = 29,
+  LEX_KW_ERROR_VERBOSE = 30,
+  LEX_KW_TOKEN_TABLE = 31,
+  LEX_KW_IDENT = 32,
+  LEX_KW_EXPECT_RR = 33,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -122,6 +143,18 @@ extern symbol_entry *lexeme_symbol;
 // Saturates instead of overflowing; number_text keeps the digits as written.
 extern int lexeme_number;
 extern std::string number_text;
+// Set while a %token declaration is read: a string literal (or a literal
+// of several characters) then comes back as LEX_STRING with its name in
+// lexeme_text, since after a token's name it is that token's alias.
+// Elsewhere it comes back as LEX_IDENTIFIER with its token.
+extern bool keep_literal_strings;
+// For the string literal just read: its character code when it holds one
+// character, else -1.
+extern int literal_code;
+// The symbol of the string literal just read (LEX_STRING): the token it is
+// an alias of, else the character literal of a one-character string, else
+// a token of its own.
+symbol_entry *string_literal_symbol();
 
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -148,6 +181,22 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
 void declare_start();
 void copy_union();
 void read_expect();
+// The number after %expect or %expect-rr (0 when none is written).
+int read_expect_number();
+
+// ---- Symbol prefix (-p) --------------------------------------------------
+
+bool symbol_prefix_used();
+// The prefix in capitals followed by `suffix` ("calc_", "STYPE": CALC_STYPE).
+std::string prefixed_type_name(const char *suffix);
+// "#define yyparse <prefix>parse" and so on, each after "#undef yyparse"
+// when asked.
+void write_prefix_renames(FILE *out, bool undefine_first);
+// In the header: "#undef YYSTYPE\n#define YYSTYPE <PREFIX>STYPE\n".
+void write_header_type_name(const char *macro, const char *suffix);
+// The opening and closing lines of the header's union under -p.
+void write_header_union_opening();
+void write_header_union_closing();
 // The C text of the %{ %} blocks, in order and without their comments,
 // for the questions asked about it at the end of the rules.
 extern std::string definition_text;

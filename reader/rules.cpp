@@ -212,6 +212,7 @@ void read_rules() {
       case LEX_KW_UNION: copy_union(); break;
       case LEX_KW_START: declare_start(); break;
       case LEX_KW_EXPECT: read_expect(); break;
+      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
       default: fatal_error("invalid input");
     }
@@ -233,7 +234,12 @@ void read_rules() {
     static const char default_type[] =
         "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
-    if (defines_file) std::fputs(default_type, defines_file);
+    if (defines_file && symbol_prefix_used()) {
+      std::fprintf(defines_file, "typedef int %s;\n", prefixed_type_name("STYPE").c_str());
+      write_header_type_name("YYSTYPE", "STYPE");
+    } else if (defines_file) {
+      std::fputs(default_type, defines_file);
+    }
   }
   for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
     if (s->kind != SYMBOL_UNKNOWN) continue;

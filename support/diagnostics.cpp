@@ -30,6 +30,8 @@ const char *const usage_lines[] = {
     "\t-t\tdebugging Trace enabled",
     "\t-y\tYacc compatibility. produce files named YTAB.?",
     "\t-o\tOutput filename",
+    "\t-b\tfile prefix: name the outputs prefix.tab.c, prefix.tab.h, prefix.output",
+    "\t-p\tsymbol prefix: external names start with it instead of yy",
     "\t-x\texplain each conflict with an example input",
     "\t-g\twrite the automaton as a Graphviz graph (.dot)",
 };

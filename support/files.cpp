@@ -31,6 +31,7 @@ FILE *graph_file;
 
 std::string parser_file_name;
 std::string attribute_file_name;
+std::string attribute_include_name;
 std::string guard_file_name;
 std::string report_file_name;
 std::string defines_file_name;
@@ -177,11 +178,16 @@ FILE *open_skeleton(const char *variable, const char *padded_name, const char *i
 }
 
 // Copies the rest of one stream into another in blocks; tells whether the
-// read side ended without an error.
-bool copy_stream(FILE *from, FILE *to, char *buffer) {
+// read side ended without an error. The reason of the first failed write
+// is kept in *write_error: the stream's error flag outlives it, but errno
+// does not, and a later flush or close would report no reason at all.
+bool copy_stream(FILE *from, FILE *to, char *buffer, int *write_error = nullptr) {
   std::size_t count;
-  while ((count = std::fread(buffer, 1, copy_block_size, from)) > 0)
-    std::fwrite(buffer, 1, count, to);
+  while ((count = std::fread(buffer, 1, copy_block_size, from)) > 0) {
+    errno = 0;
+    if (std::fwrite(buffer, 1, count, to) != count && write_error && !*write_error)
+      *write_error = errno ? errno : EIO;
+  }
   return !std::ferror(from);
 }
 
@@ -228,10 +234,17 @@ bool copy_parser_to_final_name() {
   if (!out) out = open_file_checked(final_name, "w");
 
   std::rewind(parser_file);
-  bool ok = copy_stream(parser_file, out, buffer);
+  int write_error = 0;
+  bool ok = copy_stream(parser_file, out, buffer, &write_error);
   if (!ok) report_write_failure(parser_temp_name.c_str(), errno);
   std::free(buffer);
-  if (!closed_ok(out, final_name)) ok = false;
+  if (write_error) {
+    if (ok) report_write_failure(final_name, write_error);
+    std::fclose(out);
+    ok = false;
+  } else if (!closed_ok(out, final_name)) {
+    ok = false;
+  }
   if (replace) {
     if (ok && std::rename(staging.c_str(), final_name) != 0) {
       report_write_failure(final_name, errno);
@@ -292,11 +305,14 @@ void open_files() {
     base_name = "ytab";
   else
     base_name = make_base_name(grammar_path ? grammar_path : "");
+  // -b names the outputs as POSIX yacc does, from the whole prefix.
+  const bool prefixed = !file_prefix_option.empty();
+  const std::string &prefix = file_prefix_option;
 
   grammar_file = open_file_checked(grammar_path ? grammar_path : "", "r");
   skeleton_file = open_skeleton("QUARN_SIMPLE", "SIMPLE  .PRS", "SIMPLE.PRS");
   if (verbose_flag) {
-    report_file_name = base_name + ".out";
+    report_file_name = prefixed ? prefix + ".output" : base_name + ".out";
     report_file = open_file_checked(report_file_name.c_str(), "w");
   }
   if (graph_flag) {
@@ -304,16 +320,28 @@ void open_files() {
     graph_file = open_file_checked(graph_file_name.c_str(), "w");
   }
   if (defines_flag) {
-    defines_file_name = base_name + ".h";
+    defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
     defines_file = open_file_checked(defines_file_name.c_str(), "w");
   }
   action_file = open_temporary("acXXXXXX", action_temp_name);
   attribute_file = open_temporary("atXXXXXX", attribute_temp_name);
   parser_file = open_temporary("taXXXXXX", parser_temp_name);
 
-  parser_file_name = output_option.empty() ? base_name + ".c" : output_option;
-  attribute_file_name = base_name + ".atr";
-  guard_file_name = base_name + ".grd";
+  if (!output_option.empty())
+    parser_file_name = output_option;
+  else
+    parser_file_name = prefixed ? prefix + ".tab.c" : base_name + ".c";
+  attribute_file_name = (prefixed ? prefix : base_name) + ".atr";
+  guard_file_name = (prefixed ? prefix : base_name) + ".grd";
+  // An #include is found beside the file that holds it: under -b, where
+  // the parser, the .grd and the .atr share a directory, the .atr is
+  // included by its own name.
+  attribute_include_name = attribute_file_name;
+  std::size_t slash = attribute_file_name.rfind('/');
+  if (prefixed && slash != std::string::npos &&
+      parser_file_name.compare(0, slash + 1, attribute_file_name, 0, slash + 1) == 0 &&
+      parser_file_name.find('/', slash + 1) == std::string::npos)
+    attribute_include_name = attribute_file_name.substr(slash + 1);
 }
 
 void switch_to_semantic_parser() {

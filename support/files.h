@@ -15,6 +15,8 @@ extern FILE *guard_file;
 
 extern std::string parser_file_name;
 extern std::string attribute_file_name;
+// The name the parser and the guard file include the .atr file by.
+extern std::string attribute_include_name;
 extern std::string guard_file_name;
 // Names of the optional outputs (empty unless -v / -d asked for them).
 extern std::string report_file_name;

@@ -7,5 +7,7 @@ int no_lines_flag;
 int debug_flag;
 int yacc_flag;
 std::string output_option;
+std::string file_prefix_option;
+std::string symbol_prefix_option;
 int explain_flag;
 int graph_flag;

@@ -10,5 +10,7 @@ extern int no_lines_flag;  // -l: no #line directives
 extern int debug_flag;     // -t: the parser defines YYDEBUG
 extern int yacc_flag;      // -y, or invoked as "yacc": base name "ytab"
 extern std::string output_option;  // -o argument, empty when absent
+extern std::string file_prefix_option;    // -b argument: outputs prefix.tab.c and so on
+extern std::string symbol_prefix_option;  // -p argument: external names start with it
 extern int explain_flag;   // -x: explain conflicts with example inputs
 extern int graph_flag;     // -g: write the automaton as a Graphviz graph

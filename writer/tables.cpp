@@ -11,6 +11,7 @@
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/compress.h"
+#include "writer/interface.h"
 #include "writer/records.h"
 #include "writer/skeleton.h"
 #include "writer/writer.h"
@@ -38,9 +39,11 @@ void copy_attribute_text() {
 void write_prologue(text_buffer &out) {
   if (!semantic_parser) copy_attribute_text();
   if (debug_flag) out.text("#define YYDEBUG 1\n");
+  if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
+  write_parser_interface(out);
   if (semantic_parser) {
     out.text("#include \"");
-    out.text(attribute_file_name);
+    out.text(attribute_include_name);
     out.text("\"\n");
   }
   out.text("#include <stdio.h>\n\n");

@@ -192,6 +192,11 @@ DICTIONARY = [
     b"x", b"_", b".", b"x.y", b"a", b"b", b"S", b"%union { int a; }",
     b"%token A B C", b"%type <t> s", b"%left '+'", b"%start s", b"s : ;",
     b"a : b ;", b"| ;", b"%semantic_parser\n", b"%guard x;",
+    b"%pure-parser", b"%parse-param { int *x }", b"%parse-param {", b"%lex-param { void *s }",
+    b"%lex-param", b"%locations", b"%debug", b"%error-verbose", b"%token-table",
+    b"%ident \"x\"", b"%ident", b"%expect-rr 1", b"%expect-rr", b"%token-", b"%pure-",
+    b"\"==\"", b"\"+\"", b"\"\\n\"", b"\"\"", b"'=='", b"'a\"b'", b"\"a", b"@$", b"{ @$ = @1; }",
+    b"%token EQ \"==\"", b"%token <t> N 300 \"n\"", b"%left \"==\"", b"{ x; },", b",",
 ]
 
 INTERESTING_BYTES = b"\x00\x01\x09\x0a\x0b\x0c\x0d\x1f\x7f\x80\xfe\xff%{}$@<>'\"\\/*|;:=,"

@@ -53,8 +53,16 @@ TEST(ReaderLexer, TokenKinds) {
         LEX_KW_LEFT, LEX_KW_RIGHT, LEX_KW_NONASSOC, LEX_KW_NONASSOC, LEX_KW_PREC,
         LEX_KW_SEMANTIC_PARSER, LEX_KW_PURE_PARSER, LEX_KW_EXPECT}},
       {"%tokens %nterm2", {LEX_ILLEGAL, LEX_KW_NTERM, LEX_NUMBER}},
-      {"} \" $ @ - ! ~ \r", {LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL,
-                             LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL}},
+      {"} $ @ - ! ~ \r", {LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL, LEX_ILLEGAL,
+                          LEX_ILLEGAL, LEX_ILLEGAL}},
+      {"%pure-parser %parse-param %lex-param %locations %debug %error-verbose %token-table "
+       "%ident %expect-rr",
+       {LEX_KW_PURE_PARSER, LEX_KW_PARSE_PARAM, LEX_KW_LEX_PARAM, LEX_KW_LOCATIONS, LEX_KW_DEBUG,
+        LEX_KW_ERROR_VERBOSE, LEX_KW_TOKEN_TABLE, LEX_KW_IDENT, LEX_KW_EXPECT_RR}},
+      // A '-' continues only the words of those keywords.
+      {"%token-1 %expect-5 %left-x %pure-", {LEX_KW_TOKEN, LEX_ILLEGAL, LEX_NUMBER, LEX_KW_EXPECT,
+                                             LEX_ILLEGAL, LEX_NUMBER, LEX_KW_LEFT, LEX_ILLEGAL,
+                                             LEX_IDENTIFIER, LEX_ILLEGAL, LEX_ILLEGAL}},
       {"= {", {LEX_BRACE}},
       {"=/**/{", {LEX_ILLEGAL, LEX_BRACE}},
       {"a/* x */b", {LEX_IDENTIFIER, LEX_IDENTIFIER}},
@@ -150,6 +158,58 @@ TEST(ReaderLexer, LiteralNames) {
     EXPECT_TRUE(user_token_numbers_used) << r.text;
     EXPECT_EQ(next_token(), LEX_EOF) << r.text;
   }
+}
+
+TEST(ReaderLexer, StringLiterals) {
+  struct row {
+    const char *text;
+    const char *name;
+  };
+  // One character is that character's literal; more make a token named by
+  // the text in double quotes, however the literal was quoted or escaped.
+  const row rows[] = {
+      {"\"{\"", "'{'"},
+      {"\"\\t\"", "'\\t'"},
+      {"\"'\"", "'\\''"},
+      {"\"==\"", "\"==\""},
+      {"'=='", "\"==\""},
+      {"\"a\\\"b\"", "\"a\\\"b\""},
+      {"'a\"b'", "\"a\\\"b\""},
+      {"'<\\076'", "\"<>\""},
+      {"\"\\n\\\\\\001\"", "\"\\n\\\\\\001\""},
+  };
+  for (const row &r : rows) {
+    lexer_input input(r.text);
+    ASSERT_EQ(next_token(), LEX_IDENTIFIER) << r.text;
+    EXPECT_EQ(lexeme_symbol->name, r.name) << r.text;
+    EXPECT_EQ(lexeme_symbol->kind, SYMBOL_TOKEN) << r.text;
+    EXPECT_EQ(next_token(), LEX_EOF) << r.text;
+  }
+}
+
+TEST(ReaderLexer, LiteralTokensAndAliases) {
+  lexer_input input("\"==\" '==' \"<=\" \"<=\" \"x\"");
+  next_token();
+  symbol_entry *equal = lexeme_symbol;
+  next_token();
+  EXPECT_EQ(lexeme_symbol, equal);
+  // A literal of several characters is numbered like a name.
+  EXPECT_FALSE(user_token_numbers_used);
+  symbol_entry *le = lookup_symbol("LE");
+  le->kind = SYMBOL_TOKEN;
+  keep_literal_strings = true;
+  EXPECT_EQ(next_token(), LEX_STRING);
+  EXPECT_EQ(lexeme_text, "\"<=\"");
+  keep_literal_strings = false;
+  declare_literal_alias(le, lexeme_text);
+  EXPECT_EQ(next_token(), LEX_IDENTIFIER);
+  EXPECT_EQ(lexeme_symbol, le);
+  // A one-character string that is no alias is the character literal.
+  keep_literal_strings = true;
+  EXPECT_EQ(next_token(), LEX_STRING);
+  keep_literal_strings = false;
+  EXPECT_EQ(string_literal_symbol()->name, "'x'");
+  EXPECT_EQ(find_symbol("\"<=\""), nullptr);
 }
 
 TEST(ReaderLexer, EverySpellingOfACharacterIsOneSymbol) {
