@@ -170,6 +170,25 @@ FORMS = [
                      yyerror("static void yyerror(char *message)") + MAIN}),
          runs=[("1+2\n", "3 at 1\n"), ("1+\n4\n", "error: syntax error\n4 at 1\n")]),
 
+    # %lex-param: the parser's prototype of yylex has the parameters, and
+    # gives way to a definition after the second %% as the plain one does.
+    form("%lex-param yylex defined static after the second %%",
+         declarations="%parse-param { int base }\n%lex-param { int base }",
+         epilogue=lexer("static ", "int base", "yylval")
+         .replace("  int c;\n", "  int c;\n\n  (void) base;\n") +
+         yyerror("static void yyerror(int base, const char *message)")
+         .replace("{\n", "{\n  (void) base;\n", 1) +
+         MAIN.replace("yyparse()", "yyparse(0)")),
+    form("%lex-param yylex declared nowhere, defined in another file",
+         declarations="%parse-param { int base }\n%lex-param { int base }",
+         epilogue=MAIN.replace("yyparse()", "yyparse(0)"),
+         files={"lexer.c": '#include <stdio.h>\n#include "g.h"\n' +
+                lexer("", "int base", "yylval")
+                .replace("  int c;\n", "  int c;\n\n  (void) base;\n") +
+                yyerror("void yyerror(int base, const char *message)")
+                .replace("{\n", "{\n  (void) base;\n", 1)},
+         options=["-d"]),
+
     # The trailing text declares what the actions use, as hoc's does.
     form("actions use what the trailing text declares",
          grammar=r"""%{
