@@ -95,6 +95,38 @@ SUM_RUNS = [
 ]
 
 
+# A quotient of two digits, with the value type the form gives it.
+QUOTIENT_GRAMMAR = r"""%{
+#include <stdio.h>
+%(value type)s
+%}
+%token NUM
+%%
+top     : NUM NUM         { printf("%g\n", $1 / $2); }
+        ;
+%%
+static int yylex(void)
+{
+  int c = getchar();
+  if (c >= '0' && c <= '9') {
+    yylval = c - '0';
+    return NUM;
+  }
+  return 0;
+}
+
+static void yyerror(const char *message)
+{
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  return yyparse();
+}
+"""
+
+
 def form(name, prologue="", epilogue="", declarations="", options=(), files=None,
          cflags=(), runs=SUM_RUNS, standards=ALL_STANDARDS, grammar=None, grammar_name="g.y",
          output=None, checks=()):
@@ -335,66 +367,12 @@ int yylex(void)
 }
 """}, runs=[("52", "2.5\n")]),
     form("typedef of YYSTYPE in a header, with YYSTYPE_IS_DECLARED",
-         grammar=r"""%{
-#include <stdio.h>
-#include "value.h"
-%}
-%token NUM
-%%
-top     : NUM NUM         { printf("%g\n", $1 / $2); }
-        ;
-%%
-static int yylex(void)
-{
-  int c = getchar();
-  if (c >= '0' && c <= '9') {
-    yylval = c - '0';
-    return NUM;
-  }
-  return 0;
-}
-
-static void yyerror(const char *message)
-{
-  printf("error: %s\n", message);
-}
-
-int main(void)
-{
-  return yyparse();
-}
-""", files={"value.h": "typedef double YYSTYPE;\n#define YYSTYPE_IS_DECLARED 1\n"},
+         grammar=QUOTIENT_GRAMMAR.replace("%(value type)s", '#include "value.h"'),
+         files={"value.h": "typedef double YYSTYPE;\n#define YYSTYPE_IS_DECLARED 1\n"},
          runs=[("52", "2.5\n")]),
     form("#define YYSTYPE double",
-         grammar=r"""%{
-#include <stdio.h>
-#define YYSTYPE double
-%}
-%token NUM
-%%
-top     : NUM NUM         { printf("%g\n", $1 / $2); }
-        ;
-%%
-static int yylex(void)
-{
-  int c = getchar();
-  if (c >= '0' && c <= '9') {
-    yylval = c - '0';
-    return NUM;
-  }
-  return 0;
-}
-
-static void yyerror(const char *message)
-{
-  printf("error: %s\n", message);
-}
-
-int main(void)
-{
-  return yyparse();
-}
-""", runs=[("52", "2.5\n")]),
+         grammar=QUOTIENT_GRAMMAR.replace("%(value type)s", "#define YYSTYPE double"),
+         runs=[("52", "2.5\n")]),
 
     # YYDEBUG as a value: -t makes it 1 for the program's own #if, and 0
     # leaves the trace out.
