@@ -60,50 +60,6 @@ void copy_block_string(int quote) {
   }
 }
 
-void copy_definition_block() {
-  write_grammar_line(attribute_file, current_line);
-  int c = read_char();
-  for (;;) {
-    switch (c) {
-      case '%':
-        c = read_char();
-        if (c == '}') {
-          definition_text += '\n';
-          end_grammar_block();
-          return;
-        }
-        put_block_char('%');
-        continue;
-      case '\n':
-        put_block_char(c);
-        ++current_line;
-        break;
-      case '"':
-      case '\'':
-        put_block_char(c);
-        copy_block_string(c);
-        break;
-      case '/':
-        putc_unlocked(c, attribute_file);
-        c = read_char();
-        if (c != '*') {
-          definition_text += '/';
-          continue;
-        }
-        putc_unlocked(c, attribute_file);
-        copy_comment(attribute_file, nullptr, "unterminated comment in %{ definition");
-        // The comment stands as a blank in the definition text.
-        definition_text += ' ';
-        break;
-      case EOF:
-        fatal_error("unterminated %{ definition");
-      default:
-        put_block_char(c);
-    }
-    c = read_char();
-  }
-}
-
 void declare_types() {
   if (next_token() != LEX_TYPE_TAG) fatal_error("ill-formed %type declaration");
   const std::string *tag = new_type_tag(lexeme_text);
@@ -300,6 +256,50 @@ void end_grammar_block() {
     write_line_back(attribute_file, attribute_file_name);
   else
     attribute_block_ends.push_back(std::ftell(attribute_file));
+}
+
+void copy_definition_block() {
+  write_grammar_line(attribute_file, current_line);
+  int c = read_char();
+  for (;;) {
+    switch (c) {
+      case '%':
+        c = read_char();
+        if (c == '}') {
+          definition_text += '\n';
+          end_grammar_block();
+          return;
+        }
+        put_block_char('%');
+        continue;
+      case '\n':
+        put_block_char(c);
+        ++current_line;
+        break;
+      case '"':
+      case '\'':
+        put_block_char(c);
+        copy_block_string(c);
+        break;
+      case '/':
+        putc_unlocked(c, attribute_file);
+        c = read_char();
+        if (c != '*') {
+          definition_text += '/';
+          continue;
+        }
+        putc_unlocked(c, attribute_file);
+        copy_comment(attribute_file, nullptr, "unterminated comment in %{ definition");
+        // The comment stands as a blank in the definition text.
+        definition_text += ' ';
+        break;
+      case EOF:
+        fatal_error("unterminated %{ definition");
+      default:
+        put_block_char(c);
+    }
+    c = read_char();
+  }
 }
 
 void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {

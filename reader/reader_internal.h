@@ -203,6 +203,9 @@ extern std::string definition_text;
 // After a block of the grammar's text in the attribute text: the place of
 // a "#line" directive back to the output that it ends up in.
 void end_grammar_block();
+// Copies a %{ %} block, after its "%{", to the attribute text and to
+// definition_text, with a directive to the grammar line before it.
+void copy_definition_block();
 
 // ---- Rules --------------------------------------------------------------
 

@@ -214,6 +214,7 @@ void read_rules() {
       case LEX_KW_EXPECT: read_expect(); break;
       case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
+      case LEX_DEFINITIONS_OPEN: copy_definition_block(); break;
       default: fatal_error("invalid input");
     }
     t = next_token();
