@@ -178,6 +178,7 @@ const keyword keywords[] = {
     {"token-table", LEX_KW_TOKEN_TABLE},
     {"ident", LEX_KW_IDENT},
     {"expect-rr", LEX_KW_EXPECT_RR},
+    {"empty", LEX_KW_EMPTY},
 };
 
 // The words that continue with a '-' into a longer keyword. Only these

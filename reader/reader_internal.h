@@ -132,6 +132,7 @@ enum : int {
   LEX_KW_TOKEN_TABLE = 31,
   LEX_KW_IDENT = 32,
   LEX_KW_EXPECT_RR = 33,
+  LEX_KW_EMPTY = 34,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
