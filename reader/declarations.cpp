@@ -222,6 +222,8 @@ void read_declaration_section() {
       case LEX_KW_LEFT: declare_precedence(ASSOC_LEFT); break;
       case LEX_KW_RIGHT: declare_precedence(ASSOC_RIGHT); break;
       case LEX_KW_NONASSOC: declare_precedence(ASSOC_NONASSOC); break;
+      // A level without associativity: it orders, but settles no tie.
+      case LEX_KW_PRECEDENCE: declare_precedence(ASSOC_NONE); break;
       case LEX_KW_SEMANTIC_PARSER:
         // A second declaration changes nothing: switching again would reopen
         // the attribute file and lose the text already written to it.

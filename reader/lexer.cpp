@@ -179,6 +179,7 @@ const keyword keywords[] = {
     {"ident", LEX_KW_IDENT},
     {"expect-rr", LEX_KW_EXPECT_RR},
     {"empty", LEX_KW_EMPTY},
+    {"precedence", LEX_KW_PRECEDENCE},
 };
 
 // The words that continue with a '-' into a longer keyword. Only these

@@ -133,6 +133,7 @@ enum : int {
   LEX_KW_IDENT = 32,
   LEX_KW_EXPECT_RR = 33,
   LEX_KW_EMPTY = 34,
+  LEX_KW_PRECEDENCE = 35,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
