@@ -28,6 +28,14 @@ struct c_token {
   std::string text() const { return std::string(start, length); }
 };
 
+// Only the parser's own names are kept: those that begin with "yy" or
+// "YY". A trailing text of many functions then costs no set of them.
+void record(std::set<std::string> &found, const c_token &name) {
+  if (name.length >= 2 && ((name.start[0] == 'y' && name.start[1] == 'y') ||
+                           (name.start[0] == 'Y' && name.start[1] == 'Y')))
+    found.insert(name.text());
+}
+
 // The scan's whole working state: the position in the text, whether it is
 // at the start of a line (where '#' opens a directive), the brace stack
 // (true for a brace that opens a scope) and the names found.
@@ -39,8 +47,8 @@ struct file_scope_scan {
   std::vector<bool> braces;
   int depth = 0;
 
-  file_scope_scan(const std::string &text, file_scope_names &found)
-      : at(text.data()), end(text.data() + text.size()), names(found) {}
+  file_scope_scan(const char *text, std::size_t size, file_scope_names &found)
+      : at(text), end(text + size), names(found) {}
 
   char peek(std::size_t ahead = 0) const { return at + ahead < end ? at[ahead] : '\0'; }
 
@@ -133,7 +141,7 @@ struct file_scope_scan {
     c_token keyword = next(true);
     if (keyword.is("define")) {
       c_token macro = next(true);
-      if (macro.kind == TOKEN_IDENTIFIER && peek() == '(') names.functions.insert(macro.text());
+      if (macro.kind == TOKEN_IDENTIFIER && peek() == '(') record(names.functions, macro);
     }
     while (next(true).kind != TOKEN_END) {
     }
@@ -176,11 +184,11 @@ struct file_scope_scan {
         if (token.is("typedef") && parentheses == 0) in_typedef = true;
         bool member = previous.is(".") || previous.is("->");
         if (!member && (following.is_punctuator('(') || following.is_punctuator(')')))
-          names.functions.insert(token.text());
+          record(names.functions, token);
         // The name a typedef declares stands before ';', ',', '[' or ')'.
         if (in_typedef && (following.is_punctuator(';') || following.is_punctuator(',') ||
                            following.is_punctuator('[') || following.is_punctuator(')')))
-          names.typedefs.insert(token.text());
+          record(names.typedefs, token);
       } else if (depth_here == 0 && token.kind == TOKEN_PUNCTUATOR) {
         // A typedef ends at its ';'; the '}' of a structure's body in it
         // does not end it.
@@ -198,7 +206,7 @@ struct file_scope_scan {
 
 }  // namespace
 
-void scan_file_scope(const std::string &text, file_scope_names &names) {
-  file_scope_scan scan(text, names);
+void scan_file_scope(const char *text, std::size_t size, file_scope_names &names) {
+  file_scope_scan scan(text, size, names);
   scan.run();
 }

@@ -1,11 +1,13 @@
 // What a piece of the grammar's C text declares at file scope, for the
 // parts of the parser file that must agree with it: the names it declares
 // or defines as functions (a name at brace depth 0 followed by '(' or ')',
-// or a function-like macro), and the names it declares with typedef. The
+// or a function-like macro), and the names it declares with typedef. Only
+// the parser's own names, those beginning with "yy" or "YY", are kept. The
 // scan knows comments, string and character constants, preprocessor lines
 // and nested braces; a brace of `extern "C" {` does not open a scope.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -14,5 +16,9 @@ struct file_scope_names {
   std::set<std::string> typedefs;
 };
 
-// The names `text` declares at file scope, added to `names`.
-void scan_file_scope(const std::string &text, file_scope_names &names);
+// The names the `size` bytes at `text` declare at file scope, added to
+// `names`.
+void scan_file_scope(const char *text, std::size_t size, file_scope_names &names);
+inline void scan_file_scope(const std::string &text, file_scope_names &names) {
+  scan_file_scope(text.data(), text.size(), names);
+}

@@ -7,8 +7,9 @@
 //   YYERROR_ARGS     the arguments for them inside yyparse
 //   YYERROR_FORWARD  the same inside a function that received them as
 //                    YYERROR_PARAMS
-//   YYLEX            the call of the lexer, declared here when it differs
-//                    and the grammar's C text does not declare it
+//   YYLEX_PARAMS     the parameters of yylex, with which the skeleton
+//                    declares it unless the grammar's C text does
+//   YYLEX            the call of the lexer
 // and supplies the defaults itself.
 #include "writer/interface.h"
 
@@ -78,9 +79,10 @@ void write_parser_interface(text_buffer &out) {
     out.text("#define YYERROR_FORWARD\t" + t.error_forward + "\n");
   }
   if (!lex_parameters.empty()) {
-    // The grammar's own declaration of yylex, or YYLEX_DECLARED, wins.
-    if (!definitions_declare_yylex)
-      out.text("#ifndef YYLEX_DECLARED\nint yylex(" + t.lex_params + ");\n#endif\n");
+    // The skeleton declares yylex with these parameters unless the
+    // grammar's C text (the trailing text included, which is scanned only
+    // when the skeleton is written) declares it, or YYLEX_DECLARED is set.
+    out.text("#define YYLEX_PARAMS\t" + t.lex_params + "\n");
     out.text("#define YYLEX\tyylex(" + t.lex_args + ")\n");
   }
 }

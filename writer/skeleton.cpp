@@ -4,6 +4,9 @@
 // second "%%" at its "%%" line (at the end when it has none).
 #include "writer/skeleton.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,15 +33,60 @@ void copy_stream(FILE *from) {
   check_input(from);
 }
 
-// The rest of the grammar after the second "%%".
-std::string read_trailing_text() {
-  std::string text;
-  char block[4608];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, grammar_file)) > 0) text.append(block, got);
-  check_input(grammar_file);
-  return text;
-}
+// The rest of the grammar after the second "%%", which is scanned before
+// the skeleton is written and copied at its "%%" line. A text longer than
+// one block in a regular file is mapped rather than held, so that a grammar
+// with a large trailing text costs no copy of it in memory.
+struct trailing_text {
+  std::string held;
+  void *map = MAP_FAILED;
+  std::size_t map_size = 0;
+  const char *data = nullptr;
+  std::size_t size = 0;
+
+  trailing_text() = default;
+  trailing_text(const trailing_text &) = delete;
+  trailing_text &operator=(const trailing_text &) = delete;
+  ~trailing_text() {
+    if (map != MAP_FAILED) munmap(map, map_size);
+  }
+
+  void read() {
+    char block[4608];
+    std::size_t got = std::fread(block, 1, sizeof block, grammar_file);
+    // After a whole block the reader's pushed-back characters are read, so
+    // the stream's position is exact: the text began `got` bytes before it.
+    if (got == sizeof block && map_rest(block, got)) return;
+    held.assign(block, got);
+    while ((got = std::fread(block, 1, sizeof block, grammar_file)) > 0) held.append(block, got);
+    check_input(grammar_file);
+    data = held.data();
+    size = held.size();
+  }
+
+  // Maps the file from the start of the text to its end, checked against
+  // the first block read; false when the file cannot be mapped.
+  bool map_rest(const char *first_block, std::size_t got) {
+    long after = std::ftell(grammar_file);
+    struct stat status;
+    if (after < 0 || fstat(fileno(grammar_file), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < after)
+      return false;
+    std::size_t start = std::size_t(after) - got;
+    std::size_t length = std::size_t(status.st_size);
+    void *mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fileno(grammar_file), 0);
+    if (mapped == MAP_FAILED) return false;
+    if (std::memcmp(static_cast<const char *>(mapped) + start, first_block, got) != 0) {
+      munmap(mapped, length);
+      return false;
+    }
+    map = mapped;
+    map_size = length;
+    data = static_cast<const char *>(mapped) + start;
+    size = length - start;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -55,22 +103,22 @@ bool is_line_directive(const char *line) {
 
 namespace {
 
-void copy_trailing_text(const std::string &text) {
+void copy_trailing_text(const trailing_text &text) {
   write_grammar_line(parser_file, current_line);
-  std::fwrite(text.data(), 1, text.size(), parser_file);
+  std::fwrite(text.data, 1, text.size, parser_file);
   write_line_back(parser_file, parser_file_name);
 }
 
 // Lines of at most 254 characters; a longer line is handled in pieces, each
 // as a line of its own.
-void copy_skeleton(const std::string &trailing_text) {
+void copy_skeleton(const trailing_text &trailing) {
   char line[255];
   bool trailing_done = false;
   while (std::fgets(line, sizeof line, skeleton_file)) {
     if (no_lines_flag && is_line_directive(line)) continue;
     if (line[0] == '%' && line[1] == '%' && !trailing_done) {
       std::fputs(line + 2, parser_file);
-      copy_trailing_text(trailing_text);
+      copy_trailing_text(trailing);
       trailing_done = true;
       continue;
     }
@@ -87,7 +135,7 @@ void copy_skeleton(const std::string &trailing_text) {
     write_line_back(parser_file, parser_file_name);
   }
   check_input(skeleton_file);
-  if (!trailing_done) copy_trailing_text(trailing_text);
+  if (!trailing_done) copy_trailing_text(trailing);
 }
 
 // The skeleton leaves out its own declaration of yylex or yyerror when the
@@ -103,9 +151,10 @@ void write_declared(text_buffer &out, const char *macro) {
 }  // namespace
 
 void write_skeleton_and_epilogue(text_buffer &out) {
-  const std::string trailing_text = read_trailing_text();
+  trailing_text trailing;
+  trailing.read();
   file_scope_names names;
-  scan_file_scope(trailing_text, names);
+  scan_file_scope(trailing.data, trailing.size, names);
   if (definitions_declare_yylex || names.functions.count("yylex"))
     write_declared(out, "YYLEX_DECLARED");
   // The semantic skeleton's yyerror is a variable that guards set.
@@ -113,5 +162,5 @@ void write_skeleton_and_epilogue(text_buffer &out) {
     write_declared(out, "YYERROR_DECLARED");
   out.text(pure_parser ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n");
   out.flush(parser_file);
-  copy_skeleton(trailing_text);
+  copy_skeleton(trailing);
 }

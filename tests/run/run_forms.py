@@ -95,6 +95,38 @@ SUM_RUNS = [
 ]
 
 
+# A quotient of two digits, with the value type the form gives it.
+QUOTIENT_GRAMMAR = r"""%{
+#include <stdio.h>
+%(value type)s
+%}
+%token NUM
+%%
+top     : NUM NUM         { printf("%g\n", $1 / $2); }
+        ;
+%%
+static int yylex(void)
+{
+  int c = getchar();
+  if (c >= '0' && c <= '9') {
+    yylval = c - '0';
+    return NUM;
+  }
+  return 0;
+}
+
+static void yyerror(const char *message)
+{
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  return yyparse();
+}
+"""
+
+
 def form(name, prologue="", epilogue="", declarations="", options=(), files=None,
          cflags=(), runs=SUM_RUNS, standards=ALL_STANDARDS, grammar=None, grammar_name="g.y",
          output=None, checks=()):
@@ -169,6 +201,25 @@ FORMS = [
                      .replace("  int c;\n", "  int c;\n\n  (void) where;\n") +
                      yyerror("static void yyerror(char *message)") + MAIN}),
          runs=[("1+2\n", "3 at 1\n"), ("1+\n4\n", "error: syntax error\n4 at 1\n")]),
+
+    # %lex-param: the parser's prototype of yylex has the parameters, and
+    # gives way to a definition after the second %% as the plain one does.
+    form("%lex-param yylex defined static after the second %%",
+         declarations="%parse-param { int base }\n%lex-param { int base }",
+         epilogue=lexer("static ", "int base", "yylval")
+         .replace("  int c;\n", "  int c;\n\n  (void) base;\n") +
+         yyerror("static void yyerror(int base, const char *message)")
+         .replace("{\n", "{\n  (void) base;\n", 1) +
+         MAIN.replace("yyparse()", "yyparse(0)")),
+    form("%lex-param yylex declared nowhere, defined in another file",
+         declarations="%parse-param { int base }\n%lex-param { int base }",
+         epilogue=MAIN.replace("yyparse()", "yyparse(0)"),
+         files={"lexer.c": '#include <stdio.h>\n#include "g.h"\n' +
+                lexer("", "int base", "yylval")
+                .replace("  int c;\n", "  int c;\n\n  (void) base;\n") +
+                yyerror("void yyerror(int base, const char *message)")
+                .replace("{\n", "{\n  (void) base;\n", 1)},
+         options=["-d"]),
 
     # The trailing text declares what the actions use, as hoc's does.
     form("actions use what the trailing text declares",
@@ -316,66 +367,12 @@ int yylex(void)
 }
 """}, runs=[("52", "2.5\n")]),
     form("typedef of YYSTYPE in a header, with YYSTYPE_IS_DECLARED",
-         grammar=r"""%{
-#include <stdio.h>
-#include "value.h"
-%}
-%token NUM
-%%
-top     : NUM NUM         { printf("%g\n", $1 / $2); }
-        ;
-%%
-static int yylex(void)
-{
-  int c = getchar();
-  if (c >= '0' && c <= '9') {
-    yylval = c - '0';
-    return NUM;
-  }
-  return 0;
-}
-
-static void yyerror(const char *message)
-{
-  printf("error: %s\n", message);
-}
-
-int main(void)
-{
-  return yyparse();
-}
-""", files={"value.h": "typedef double YYSTYPE;\n#define YYSTYPE_IS_DECLARED 1\n"},
+         grammar=QUOTIENT_GRAMMAR.replace("%(value type)s", '#include "value.h"'),
+         files={"value.h": "typedef double YYSTYPE;\n#define YYSTYPE_IS_DECLARED 1\n"},
          runs=[("52", "2.5\n")]),
     form("#define YYSTYPE double",
-         grammar=r"""%{
-#include <stdio.h>
-#define YYSTYPE double
-%}
-%token NUM
-%%
-top     : NUM NUM         { printf("%g\n", $1 / $2); }
-        ;
-%%
-static int yylex(void)
-{
-  int c = getchar();
-  if (c >= '0' && c <= '9') {
-    yylval = c - '0';
-    return NUM;
-  }
-  return 0;
-}
-
-static void yyerror(const char *message)
-{
-  printf("error: %s\n", message);
-}
-
-int main(void)
-{
-  return yyparse();
-}
-""", runs=[("52", "2.5\n")]),
+         grammar=QUOTIENT_GRAMMAR.replace("%(value type)s", "#define YYSTYPE double"),
+         runs=[("52", "2.5\n")]),
 
     # YYDEBUG as a value: -t makes it 1 for the program's own #if, and 0
     # leaves the trace out.
