@@ -134,6 +134,7 @@ enum : int {
   LEX_KW_EXPECT_RR = 33,
   LEX_KW_EMPTY = 34,
   LEX_KW_PRECEDENCE = 35,
+  LEX_KW_NAME_PREFIX = 36,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
