@@ -327,19 +327,26 @@ def markdown(results):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0],
+def argument_parser(doc):
+    """The options of every benchmark here: the grammars, --quarn, --work,
+    --cc and --json; `doc` is the script's description."""
+    ap = argparse.ArgumentParser(description=doc.split("\n")[0],
                                  formatter_class=argparse.RawDescriptionHelpFormatter,
-                                 epilog=__doc__)
+                                 epilog=doc)
     ap.add_argument("grammars", nargs="*", default=["default"])
     ap.add_argument("--quarn", default=os.path.join(ROOT, "build", "bin", "quarn"))
     ap.add_argument("--work", default=os.path.join(ROOT, "build", "bench"))
+    ap.add_argument("--cc", default="gcc")
+    ap.add_argument("--json", help="write all figures to this file")
+    return ap
+
+
+def main():
+    ap = argument_parser(__doc__)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--parse-tokens", type=int, default=2000000)
     ap.add_argument("--no-callgrind", action="store_true")
     ap.add_argument("--no-parse", action="store_true")
-    ap.add_argument("--cc", default="gcc")
-    ap.add_argument("--json", help="write all figures to this file")
     args = ap.parse_args()
 
     work = os.path.abspath(args.work)

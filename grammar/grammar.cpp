@@ -8,7 +8,7 @@ int locations_used, user_token_numbers_used;
 int definitions_declare_yylex, definitions_declare_yyerror;
 
 std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
-std::vector<int16_t> rule_line;
+std::vector<int16_t> rule_line, rules_with_actions;
 std::vector<std::string> symbol_names;
 std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
 

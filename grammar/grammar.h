@@ -28,6 +28,14 @@ extern std::vector<int16_t> rule_rhs_start;
 extern std::vector<int16_t> rule_precedence;
 extern std::vector<int16_t> rule_associativity;
 extern std::vector<int16_t> rule_line;
+// The number of symbols on rule r's right-hand side.
+inline int rule_length(int r) {
+  int next_start = r < rule_count ? int(rule_rhs_start[r + 1]) : item_count;
+  return next_start - rule_rhs_start[r] - 1;
+}
+// The rules whose action does something: its case in the action text
+// holds more than blanks, semicolons and comments.
+extern std::vector<int16_t> rules_with_actions;
 
 // symbol_count + 1 entries (the last one empty); entry 0 is "$".
 extern std::vector<std::string> symbol_names;

@@ -41,6 +41,9 @@ struct text_copier {
   FILE *out;
   rule_node *head;
   int offset;
+  // Whether the body holds anything but blanks, semicolons and comments:
+  // an action without it does nothing when it runs.
+  bool has_code = false;
 
   // Copies a string or character constant after its opening quote.
   void copy_string(int quote) {
@@ -187,12 +190,14 @@ struct text_copier {
           break;
         case '{':
           putc_unlocked(c, out);
+          has_code = true;
           ++depth;
           break;
         case '}':
           if (!guard) {
             if (--depth == 0) return;
             putc_unlocked(c, out);
+            has_code = true;
             break;
           }
           putc_unlocked(c, out);
@@ -202,25 +207,32 @@ struct text_copier {
           break;
         case '"':
         case '\'':
+          has_code = true;
           copy_string(c);
           break;
         case '/':
           putc_unlocked(c, out);
           c = read_char();
-          if (c != '*') continue;
+          if (c != '*') {
+            has_code = true;
+            continue;
+          }
           putc_unlocked(c, out);
           copy_comment(out, nullptr, "unterminated comment");
           break;
         case '$':
+          has_code = true;
           c = copy_value_reference();
           continue;
         case '@':
+          has_code = true;
           c = copy_location_reference();
           continue;
         case EOF:
           end_of_file();
         default:
           putc_unlocked(c, out);
+          if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r' && c != ';') has_code = true;
       }
       c = read_char();
     }
@@ -271,6 +283,7 @@ void copy_action_text(rule_node *head, int stack_offset) {
   copy.write_case_head();
   copy.copy_body();
   std::fputs(closing_text, action_file);
+  if (copy.has_code) rules_with_actions.push_back(int16_t(rule_count));
   // A ',' right after an action is a slip that other readers forgive.
   int c = skip_blanks_and_comments();
   if (c == ',')

@@ -13,6 +13,7 @@
 #include "lalr/lookahead.h"
 #include "support/diagnostics.h"
 #include "support/text_buffer.h"
+#include "writer/records.h"
 
 int vector_count;
 std::vector<std::vector<int16_t>> vector_keys;
@@ -441,6 +442,12 @@ void write_compressed_tables(text_buffer &out) {
                      [](int k) { return int(vector_offset[k]); });
   write_number_table(out, "short", "yypgoto", nonterminal_count - 1, 6, 6,
                      [](int k) { return int(vector_offset[state_count + k]); });
+  if (!semantic_parser) {
+    for (int k = 0; k < state_count; ++k) add_record(records.states, vector_offset[k], default_rules[k]);
+    for (int k = 0; k < nonterminal_count; ++k)
+      add_record(records.gotos, vector_offset[state_count + k], default_gotos[k]);
+    for (int k = 0; k <= last_used_cell; ++k) add_record(records.cells, packed_keys[k], packed_values[k]);
+  }
   release(vector_offset);
 
   out.text("\n\n#define\tYYLAST\t\t");

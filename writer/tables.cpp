@@ -12,6 +12,7 @@
 #include "support/text_buffer.h"
 #include "writer/compress.h"
 #include "writer/interface.h"
+#include "writer/records.h"
 #include "writer/skeleton.h"
 #include "writer/writer.h"
 
@@ -126,6 +127,7 @@ void write_quoted_name(text_buffer &out, const std::string &name) {
 }
 
 void write_rule_tables(text_buffer &out) {
+  if (!semantic_parser) gather_rule_records();
   write_number_table(out, "short", "yyrline", rule_count, 6, 4,
                      [](int k) { return k == 0 ? 0 : int(rule_line[k]); });
 
@@ -141,11 +143,8 @@ void write_rule_tables(text_buffer &out) {
                      [](int k) { return k == 0 ? 0 : int(rule_lhs[k]); });
   release(rule_lhs);
 
-  write_number_table(out, "short", "yyr2", rule_count, 6, 4, [](int k) {
-    if (k == 0) return 0;
-    int next_start = k < rule_count ? int(rule_rhs_start[k + 1]) : item_count;
-    return next_start - rule_rhs_start[k] - 1;
-  });
+  write_number_table(out, "short", "yyr2", rule_count, 6, 4,
+                     [](int k) { return k == 0 ? 0 : rule_length(k); });
   release(rule_rhs_start);
 }
 
@@ -164,6 +163,7 @@ void write_parser() {
   out.flush(parser_file);
 
   write_compressed_tables(out);
+  if (!semantic_parser) write_parse_records(out);
   out.flush(parser_file);
   write_skeleton_and_epilogue(out);
   out.flush(parser_file);

@@ -1,5 +1,6 @@
 // The parser writer: the prologue and grammar tables (tables.cpp), the
-// compressed action and goto tables (compress.h), and the skeleton with the
+// compressed action and goto tables (compress.h), the parse records that
+// the simple skeleton's loop reads (records.h), and the skeleton with the
 // actions and the grammar's trailing text (skeleton.h). It reads the packed
 // grammar, the automaton, the lookaheads and resolved conflicts of lalr/,
 // and the texts the reader left in the temporaries.

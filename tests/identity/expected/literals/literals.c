@@ -129,6 +129,34 @@ static const short yycheck[] = {   0,
   16,  17,   3,   4,   3,  16,   4,   8,   5,  10,
   11,   0,  13,   9,  14,  15,  10,  12,   6
 };
+
+static const short yyrules[] = {     0,
+     0,     0,     1,     0,     3,     0,     3,     1,     1,     1,
+     3,     1,     3,     1,     3,     1,     3,     1,     3,     1,
+     3,     1,     3
+};
+
+static const short yystates[] = {    10,
+     0,-32767,     4,     2,     0,     7,     0,    12,     0,    14,
+     0,    10,     0,     0,     0,    -7,     1,    13,     0,    15,
+     0,    17,     0,    16,     0,    -5,     0,    10,     0,    10,
+     0,    10,     0,    10,     0,-32767,     5,-32767,     6,-32767,
+     7,-32767,    11,-32767,     8,    -7,     3,    -7,     2,    11,
+     9,    11,    10,    22,     0,-32767,     0
+};
+
+static const short yygotos[] = {    23,
+     7,   -12,     8
+};
+
+static const short yycells[] = {     0,
+    27,     6,    14,    14,    23,    15,    24,    16,    25,    17,
+    26,     6,    14,    14,    16,    15,    17,     7,     9,     3,
+    10,    16,    15,    17,    22,     3,     1,     4,     2,     3,
+    11,    16,    15,     4,    18,     8,     3,     5,    12,    10,
+     4,    11,     5,     0,    28,    13,     6,     9,    19,    14,
+-32767,    15,-32767,    10,    20,    12,    21,     6,    13
+};
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -150,7 +178,7 @@ yyparse()
   switch (yyn) {
 
 }
-#line 154 "literals.c"
+#line 182 "literals.c"
   return 0;
 yyerrlab:
   return 1;
@@ -158,4 +186,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 22 "literals.y"
-#line 162 "literals.c"
+#line 190 "literals.c"

@@ -141,6 +141,36 @@ static const short yycheck[] = {   9,
   13,  21,   4,  11,  24,  13,   5,  11,   3,  11,
   10,  13,   9,   0,  12,   8,  12,   0,   0,   8
 };
+
+static const short yyrules[] = {     0,
+     0,     1,    -1,     0,    -5,     2,    -1,     2,    -4,     4,
+    -1,     5,    -1,     3,    -9,     3,     1,     3,     1,     3,
+    -4,     6,     1,     6,    -4,     6,    -3
+};
+
+static const short yystates[] = {    12,
+     0,-32767,     1,-32767,     3,    -2,     0,     7,     0,-32767,
+    11,-32767,     2,    16,     0,     3,     0,     9,     0,-32767,
+     9,    14,     0,-32767,     8,    13,     0,-32767,     5,    15,
+     0,-32767,    13,-32767,     4,-32767,    10,    11,     0,-32767,
+    12,     9,     0,    18,     0,-32767,     6,     9,     0,-32767,
+     7,    24,     0,    28,     0,-32767,     0
+};
+
+static const short yygotos[] = {    29,
+    10,-32767,     2,-32767,     3,    22,    11,-32767,    19,-32767,
+    24,    -9,    12
+};
+
+static const short yycells[] = {     9,
+    16,     3,     4,     4,     5,     5,     1,     6,     6,     7,
+     7,     3,     4,     4,     5,     5,     1,    11,     8,     7,
+     7,    13,     9,    21,    22,     4,     5,    11,     8,    24,
+    25,    13,     9,     5,     1,    11,    13,     3,    14,    11,
+     8,    10,    21,    13,     9,     9,    17,     0,    27,    12,
+    18,     8,    23,    12,    20,     0,    28,     0,    26,     8,
+    15
+};
 #define YYPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -202,7 +232,7 @@ case 13:
 { yyval.n = -yyvsp[0].n; ;
     break;}
 }
-#line 206 "midrule.c"
+#line 236 "midrule.c"
   return 0;
 yyerrlab:
   return 1;
@@ -211,4 +241,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 27 "midrule.y"
 
-#line 215 "midrule.c"
+#line 245 "midrule.c"

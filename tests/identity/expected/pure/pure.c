@@ -115,6 +115,28 @@ static const short yytable[] = {   6,
 static const short yycheck[] = {   4,
    3,   6,   9,   7,   8,   5,   4,   4,   0,   0
 };
+
+static const short yyrules[] = {     0,
+     0,     0,     3,     0,     5,     1,     1,     1,     3,     2,
+     1,     3,     0,     3,     3
+};
+
+static const short yystates[] = {-32767,
+     6,    -2,     5,     1,     0,    -6,     0,    -4,     0,-32767,
+     7,-32767,     1,     3,     0,-32767,     3,    -3,     0,-32767,
+     2,     4,     0,-32767,     4,     9,     0,    10,     0,-32767,
+     0
+};
+
+static const short yygotos[] = {-32767,
+     3,-32767,     9,-32767,    13,-32767,     1
+};
+
+static const short yycells[] = {     4,
+     6,     3,     2,     6,     7,     9,     5,     7,    10,     8,
+    11,     5,     4,     4,     8,     4,    12,     0,    14,     0,
+    15
+};
 #define YYIMPURE 1
 
 /* Fixed skeleton of the byte-identity guard: the guard compares what the
@@ -136,7 +158,7 @@ yyparse()
   switch (yyn) {
 
 }
-#line 140 "pure.c"
+#line 162 "pure.c"
   return 0;
 yyerrlab:
   return 1;
@@ -144,4 +166,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 17 "pure.y"
-#line 148 "pure.c"
+#line 170 "pure.c"
