@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/c_scan.h"
 #include "support/diagnostics.h"
 
 int next_argument;  // 0: the scanner has not been initialised yet
@@ -157,10 +158,8 @@ void parse_command_line(int argc, char **argv) {
 
   // The prefix starts C names: it must be able to.
   const std::string &prefix = symbol_prefix_option;
-  bool identifier = !prefix.empty() && !std::isdigit(static_cast<unsigned char>(prefix[0]));
-  for (char c : prefix)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') identifier = false;
-  if (!prefix.empty() && !identifier) fatal_format("-p prefix %s cannot begin a C name", prefix.c_str());
+  if (!prefix.empty() && !can_begin_c_name(prefix))
+    fatal_format("-p prefix %s cannot begin a C name", prefix.c_str());
 
   if (next_argument >= argc) fatal_error("grammar file not specified");
   grammar_path = argv[next_argument];

@@ -59,6 +59,8 @@ resolution choose_resolution(int token, int rule_level) {
     case ASSOC_RIGHT: return resolution::shift;
     case ASSOC_LEFT: return resolution::reduce;
     case ASSOC_NONASSOC: return resolution::error;
+    // A level declared without associativity (%precedence) leaves a tie
+    // unsettled.
     default: return resolution::none;
   }
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "reader/reader_internal.h"
+#include "support/c_scan.h"
 #include "support/diagnostics.h"
 #include "support/line_directives.h"
 #include "support/settings.h"
@@ -57,50 +58,6 @@ void copy_block_string(int quote) {
       if (c == '\n' || c == EOF) fatal_error("unterminated string");
       put_block_char(c);
     }
-  }
-}
-
-void copy_definition_block() {
-  write_grammar_line(attribute_file, current_line);
-  int c = read_char();
-  for (;;) {
-    switch (c) {
-      case '%':
-        c = read_char();
-        if (c == '}') {
-          definition_text += '\n';
-          end_grammar_block();
-          return;
-        }
-        put_block_char('%');
-        continue;
-      case '\n':
-        put_block_char(c);
-        ++current_line;
-        break;
-      case '"':
-      case '\'':
-        put_block_char(c);
-        copy_block_string(c);
-        break;
-      case '/':
-        putc_unlocked(c, attribute_file);
-        c = read_char();
-        if (c != '*') {
-          definition_text += '/';
-          continue;
-        }
-        putc_unlocked(c, attribute_file);
-        copy_comment(attribute_file, nullptr, "unterminated comment in %{ definition");
-        // The comment stands as a blank in the definition text.
-        definition_text += ' ';
-        break;
-      case EOF:
-        fatal_error("unterminated %{ definition");
-      default:
-        put_block_char(c);
-    }
-    c = read_char();
   }
 }
 
@@ -250,6 +207,44 @@ void copy_ident() {
   std::fprintf(parser_file, "/* %s */\n", text.c_str());
 }
 
+// Set by the declarations whose text a %name-prefix after them would
+// have to rename or write differently.
+bool prefix_sensitive_text_written;
+bool name_prefix_declared;
+
+// %name-prefix "p", or %name-prefix p: the same as -p p, which wins when
+// given too. The renames go to the parser file, ahead of the whole
+// attribute text, and to the header; so the declaration must come before
+// %union and %locations, whose header text depends on the prefix, and
+// needs the simple parser, whose C text the parser file holds.
+void declare_name_prefix() {
+  int c = skip_blanks_and_comments();
+  if (c == '=') c = skip_blanks_and_comments();
+  std::string prefix;
+  if (c == '"') {
+    for (c = read_char(); c != '"'; c = read_char()) {
+      if (c == '\n' || c == EOF) fatal_error("unterminated string");
+      prefix += static_cast<char>(c);
+    }
+  } else {
+    while (is_letter(c) || is_digit(c) || c == '_') {
+      prefix += static_cast<char>(c);
+      c = read_char();
+    }
+    unread_char(c);
+  }
+  name_prefix_declared = true;
+  if (prefix.empty()) fatal_error("%name-prefix needs a prefix");
+  if (!can_begin_c_name(prefix)) fatal_format("%s %s cannot begin a C name", "%name-prefix", prefix.c_str());
+  if (semantic_parser) fatal_error("%name-prefix needs the simple parser; give -p with %semantic_parser");
+  if (prefix_sensitive_text_written) fatal_error("%name-prefix must come before %union and %locations");
+  if (!symbol_prefix_option.empty()) return;
+  symbol_prefix_option = prefix;
+  if (!symbol_prefix_used()) return;
+  write_prefix_renames(parser_file, false);
+  if (defines_file) write_prefix_renames(defines_file, true);
+}
+
 void read_declaration_section() {
   for (;;) {
     int c = skip_blanks_and_comments();
@@ -261,15 +256,21 @@ void read_declaration_section() {
       case LEX_KW_TOKEN: declare_symbols(SYMBOL_TOKEN, SYMBOL_NONTERMINAL); break;
       case LEX_KW_NTERM: declare_symbols(SYMBOL_NONTERMINAL, SYMBOL_TOKEN); break;
       case LEX_KW_TYPE: declare_types(); break;
-      case LEX_KW_UNION: copy_union(); break;
+      case LEX_KW_UNION:
+        prefix_sensitive_text_written = true;
+        copy_union();
+        break;
       case LEX_KW_START: declare_start(); break;
       case LEX_KW_LEFT: declare_precedence(ASSOC_LEFT); break;
       case LEX_KW_RIGHT: declare_precedence(ASSOC_RIGHT); break;
       case LEX_KW_NONASSOC: declare_precedence(ASSOC_NONASSOC); break;
+      // A level without associativity: it orders, but settles no tie.
+      case LEX_KW_PRECEDENCE: declare_precedence(ASSOC_NONE); break;
       case LEX_KW_SEMANTIC_PARSER:
         // A second declaration changes nothing: switching again would reopen
         // the attribute file and lose the text already written to it.
         if (!semantic_parser) {
+          if (name_prefix_declared) fatal_error("%name-prefix needs the simple parser; give -p with %semantic_parser");
           semantic_parser = 1;
           switch_to_semantic_parser();
         }
@@ -280,6 +281,7 @@ void read_declaration_section() {
       case LEX_KW_PARSE_PARAM: read_parameters(parse_parameters, "%parse-param"); break;
       case LEX_KW_LEX_PARAM: read_parameters(lex_parameters, "%lex-param"); break;
       case LEX_KW_LOCATIONS:
+        prefix_sensitive_text_written = true;
         locations_used = locations_declared = 1;
         write_location_type_once();
         break;
@@ -287,6 +289,7 @@ void read_declaration_section() {
       case LEX_KW_ERROR_VERBOSE: error_verbose = 1; break;
       case LEX_KW_TOKEN_TABLE: break;  // yytname is always written
       case LEX_KW_IDENT: copy_ident(); break;
+      case LEX_KW_NAME_PREFIX: declare_name_prefix(); break;
       default: fatal_error("junk after % in definition section");
     }
   }
@@ -300,6 +303,50 @@ void end_grammar_block() {
     write_line_back(attribute_file, attribute_file_name);
   else
     attribute_block_ends.push_back(std::ftell(attribute_file));
+}
+
+void copy_definition_block() {
+  write_grammar_line(attribute_file, current_line);
+  int c = read_char();
+  for (;;) {
+    switch (c) {
+      case '%':
+        c = read_char();
+        if (c == '}') {
+          definition_text += '\n';
+          end_grammar_block();
+          return;
+        }
+        put_block_char('%');
+        continue;
+      case '\n':
+        put_block_char(c);
+        ++current_line;
+        break;
+      case '"':
+      case '\'':
+        put_block_char(c);
+        copy_block_string(c);
+        break;
+      case '/':
+        putc_unlocked(c, attribute_file);
+        c = read_char();
+        if (c != '*') {
+          definition_text += '/';
+          continue;
+        }
+        putc_unlocked(c, attribute_file);
+        copy_comment(attribute_file, nullptr, "unterminated comment in %{ definition");
+        // The comment stands as a blank in the definition text.
+        definition_text += ' ';
+        break;
+      case EOF:
+        fatal_error("unterminated %{ definition");
+      default:
+        put_block_char(c);
+    }
+    c = read_char();
+  }
 }
 
 void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
@@ -456,6 +503,8 @@ void read_grammar() {
   error_verbose = 0;
   locations_declared = 0;
   location_type_written = false;
+  prefix_sensitive_text_written = false;
+  name_prefix_declared = false;
   parse_parameters.clear();
   lex_parameters.clear();
   symbol_count = 1;

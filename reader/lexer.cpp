@@ -178,13 +178,16 @@ const keyword keywords[] = {
     {"token-table", LEX_KW_TOKEN_TABLE},
     {"ident", LEX_KW_IDENT},
     {"expect-rr", LEX_KW_EXPECT_RR},
+    {"empty", LEX_KW_EMPTY},
+    {"precedence", LEX_KW_PRECEDENCE},
+    {"name-prefix", LEX_KW_NAME_PREFIX},
 };
 
 // The words that continue with a '-' into a longer keyword. Only these
 // read on over a '-', so "%token-" still reads as "%token" and a '-'.
 bool continues_with_hyphen(const std::string &word) {
   return word == "pure" || word == "parse" || word == "lex" || word == "error" ||
-         word == "token" || word == "expect";
+         word == "token" || word == "expect" || word == "name";
 }
 }  // namespace
 

@@ -132,6 +132,9 @@ enum : int {
   LEX_KW_TOKEN_TABLE = 31,
   LEX_KW_IDENT = 32,
   LEX_KW_EXPECT_RR = 33,
+  LEX_KW_EMPTY = 34,
+  LEX_KW_PRECEDENCE = 35,
+  LEX_KW_NAME_PREFIX = 36,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -203,6 +206,9 @@ extern std::string definition_text;
 // After a block of the grammar's text in the attribute text: the place of
 // a "#line" directive back to the output that it ends up in.
 void end_grammar_block();
+// Copies a %{ %} block, after its "%{", to the attribute text and to
+// definition_text, with a directive to the grammar line before it.
+void copy_definition_block();
 
 // ---- Rules --------------------------------------------------------------
 

@@ -104,14 +104,22 @@ struct rule_reader {
     bool pending = false;
     symbol_entry *first = nullptr;
     rule_node *last = head;
+    // %empty marks the alternative empty: only an action may follow it.
+    bool marked_empty = false;
     for (;;) {
       t = next_token();
+      if (t == LEX_KW_EMPTY) {
+        if (offset != 0 || marked_empty) fatal_error("%empty in an alternative that is not empty");
+        marked_empty = true;
+        continue;
+      }
       if (t == LEX_IDENTIFIER) {
         symbol_entry *s = lexeme_symbol;
         int after = next_token();
         push_back_token(after);
         lexeme_symbol = s;
         if (after == LEX_COLON) break;  // s opens the next rule
+        if (marked_empty) fatal_error("%empty in an alternative that is not empty");
         if (!first) first = s;
         if (pending) {
           insertion = insert_generated_rule(insertion, head, last);
@@ -126,6 +134,7 @@ struct rule_reader {
         // An action right after another one: the earlier one gets its own
         // empty rule, so that each has a case of its own.
         if (pending) {
+          if (marked_empty) fatal_error("%empty in an alternative that is not empty");
           insertion = insert_generated_rule(insertion, head, last);
           last = last->next;
         }
@@ -214,6 +223,7 @@ void read_rules() {
       case LEX_KW_EXPECT: read_expect(); break;
       case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
+      case LEX_DEFINITIONS_OPEN: copy_definition_block(); break;
       default: fatal_error("invalid input");
     }
     t = next_token();

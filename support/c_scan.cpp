@@ -1,6 +1,7 @@
 // A scan of C text token by token at file scope: see c_scan.h.
 #include "support/c_scan.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -209,4 +210,11 @@ struct file_scope_scan {
 void scan_file_scope(const char *text, std::size_t size, file_scope_names &names) {
   file_scope_scan scan(text, size, names);
   scan.run();
+}
+
+bool can_begin_c_name(const std::string &prefix) {
+  if (prefix.empty() || std::isdigit(static_cast<unsigned char>(prefix[0]))) return false;
+  for (char c : prefix)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
 }

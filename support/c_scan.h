@@ -22,3 +22,7 @@ void scan_file_scope(const char *text, std::size_t size, file_scope_names &names
 inline void scan_file_scope(const std::string &text, file_scope_names &names) {
   scan_file_scope(text.data(), text.size(), names);
 }
+
+// Whether C names can begin with `prefix`: not empty, letters, digits and
+// '_' only, not starting with a digit.
+bool can_begin_c_name(const std::string &prefix);

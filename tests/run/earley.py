@@ -30,7 +30,7 @@ def _skip_braces(text, i):
     raise ValueError("unbalanced braces")
 
 
-_TOKEN = re.compile(r"\s+|/\*.*?\*/|'(?:\\.|[^'\\])+'|[A-Za-z_.][A-Za-z0-9_.]*|%prec|%%|[:|;{]",
+_TOKEN = re.compile(r"\s+|/\*.*?\*/|'(?:\\.|[^'\\])+'|[A-Za-z_.][A-Za-z0-9_.]*|%prec|%empty|%%|[:|;{]",
                     re.S)
 
 
@@ -54,7 +54,8 @@ def _rule_tokens(rules):
             raise ValueError("cannot read rules at %r" % rules[i:i + 30])
         text = m.group(0)
         i = m.end()
-        if text.isspace() or text.startswith("/*"):
+        # %empty marks an empty right-hand side: it stands for nothing.
+        if text.isspace() or text.startswith("/*") or text == "%empty":
             continue
         yield ("word" if text not in ":|;" else text, text)
 
@@ -176,7 +177,7 @@ def _declared_terminals(declarations):
         words = line.split()
         if not words:
             continue
-        if words[0] in ("%token", "%term", "%left", "%right", "%nonassoc"):
+        if words[0] in ("%token", "%term", "%left", "%right", "%nonassoc", "%precedence"):
             for w in words[1:]:
                 if w.startswith("<") or w.isdigit():
                     continue
@@ -229,7 +230,7 @@ def strip_grammar(source):
     kept = []
     for line in declarations.splitlines():
         words = line.split()
-        if words and words[0] in ("%token", "%term", "%left", "%right", "%nonassoc",
+        if words and words[0] in ("%token", "%term", "%left", "%right", "%nonassoc", "%precedence",
                                   "%start", "%expect"):
             kept.append(" ".join(w for w in words if not w.startswith("<")))
     out = ["\n".join(kept), "\n%%\n"]

@@ -272,6 +272,38 @@ TEST(ReaderGrammar, DeclarationsBetweenRules) {
                                "#line 7 \"test.y\"\ntypedef union { int t; } YYSTYPE;\n#endif\n");
 }
 
+// %empty reads exactly as nothing in its place: the same packed grammar
+// and the same texts, alone, before an action and before %prec.
+TEST(ReaderGrammar, EmptyMarkIsTheEmptyRightHandSide) {
+  struct packed {
+    std::string parser, attribute, action;
+    shorts items, lhs, starts, precedence, lines;
+  };
+  auto read = [](const std::string &grammar) {
+    auto out = read_text_grammar(grammar);
+    return packed{out.parser, out.attribute, out.action, rule_items, rule_lhs,
+                  rule_rhs_start, rule_precedence, rule_line};
+  };
+  const char *pairs[][2] = {
+      {"%%\ns: %empty | s 'a' ;\n", "%%\ns:        | s 'a' ;\n"},
+      {"%left 'a'\n%%\ns: %empty { $$ = 1; } %prec 'a' | s 'a' { $$ = $1 + 1; } ;\n",
+       "%left 'a'\n%%\ns:        { $$ = 1; } %prec 'a' | s 'a' { $$ = $1 + 1; } ;\n"},
+      {"%%\ns: t t ;\nt: %empty\n | 'b' ;\n", "%%\ns: t t ;\nt:\n | 'b' ;\n"},
+  };
+  for (const auto &pair : pairs) {
+    packed marked = read(pair[0]);
+    packed plain = read(pair[1]);
+    EXPECT_EQ(marked.parser, plain.parser) << pair[0];
+    EXPECT_EQ(marked.attribute, plain.attribute) << pair[0];
+    EXPECT_EQ(marked.action, plain.action) << pair[0];
+    EXPECT_EQ(marked.items, plain.items) << pair[0];
+    EXPECT_EQ(marked.lhs, plain.lhs) << pair[0];
+    EXPECT_EQ(marked.starts, plain.starts) << pair[0];
+    EXPECT_EQ(marked.precedence, plain.precedence) << pair[0];
+    EXPECT_EQ(marked.lines, plain.lines) << pair[0];
+  }
+}
+
 TEST(ReaderGrammar, DefinitionBlocksAndLineDirectives) {
   auto out = read_text_grammar(
       "/* head */\n"
