@@ -197,6 +197,8 @@ DICTIONARY = [
     b"%ident \"x\"", b"%ident", b"%expect-rr 1", b"%expect-rr", b"%token-", b"%pure-",
     b"\"==\"", b"\"+\"", b"\"\\n\"", b"\"\"", b"'=='", b"'a\"b'", b"\"a", b"@$", b"{ @$ = @1; }",
     b"%token EQ \"==\"", b"%token <t> N 300 \"n\"", b"%left \"==\"", b"{ x; },", b",",
+    b"%precedence '+'", b"%precedence", b"%empty", b"| %empty { x; }", b"%name-prefix \"p\"",
+    b"%name-prefix", b"%{ int v; %}", b"%{",
 ]
 
 INTERESTING_BYTES = b"\x00\x01\x09\x0a\x0b\x0c\x0d\x1f\x7f\x80\xfe\xff%{}$@<>'\"\\/*|;:=,"
