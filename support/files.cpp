@@ -316,7 +316,7 @@ void open_files() {
     report_file = open_file_checked(report_file_name.c_str(), "w");
   }
   if (graph_flag) {
-    graph_file_name = base_name + ".dot";
+    graph_file_name = (prefixed ? prefix : base_name) + ".dot";
     graph_file = open_file_checked(graph_file_name.c_str(), "w");
   }
   if (defines_flag) {
