@@ -80,8 +80,7 @@ struct text_copier {
 
   void warn_untyped(const char *what) {
     if (union_declared)
-      std::fprintf(stderr, "%s:%d:  warning:  %s of '%s' has no declared type.\n", grammar_path,
-                   current_line, what, head->symbol->name.c_str());
+      warning_format("%s of '%s' has no declared type.", what, head->symbol->name.c_str());
   }
 
   // After '$'; returns the next character to handle.
@@ -287,7 +286,7 @@ void copy_action_text(rule_node *head, int stack_offset) {
   // A ',' right after an action is a slip that other readers forgive.
   int c = skip_blanks_and_comments();
   if (c == ',')
-    std::fprintf(stderr, "%s:%d:  warning:  ',' after an action ignored\n", grammar_path, current_line);
+    warning_format("',' after an action ignored");
   else
     unread_char(c);
 }

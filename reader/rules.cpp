@@ -164,8 +164,8 @@ struct rule_reader {
       copy_action_text(head, offset);
       t = next_token();
     } else if (actions == 0 && first && !same_tag(lhs->type_tag, first->type_tag)) {
-      std::fprintf(stderr, "%s:%d:  warning:  type clash ('%s' '%s') on default action\n",
-                   grammar_path, current_line, tag_text(lhs->type_tag), tag_text(first->type_tag));
+      warning_format("type clash ('%s' '%s') on default action", tag_text(lhs->type_tag),
+                     tag_text(first->type_tag));
     }
     if (t == LEX_SEMICOLON) t = next_token();
     return t;

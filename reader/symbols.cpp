@@ -53,8 +53,7 @@ symbol_entry *literal_token(const std::string &name) {
   symbol_entry *s = lookup_symbol(name);
   if (s->kind == SYMBOL_UNKNOWN) {
     s->kind = SYMBOL_TOKEN;
-    std::fprintf(stderr, "%s:%d:  warning:  literal %s is a token of its own, without a #define\n",
-                 grammar_path, current_line, name.c_str());
+    warning_format("literal %s is a token of its own, without a #define", name.c_str());
   }
   return s;
 }

@@ -71,6 +71,15 @@ void fatal_format(const char *format, ...) {
   fatal_error(whole.data());
 }
 
+void warning_format(const char *format, ...) {
+  std::fprintf(stderr, "%s:%d:  warning:  ", grammar_path, current_line);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
+
 void too_many(const char *what) {
   fatal_format("limit of %d exceeded, too many %s", 32767, what);
 }

@@ -17,6 +17,9 @@ extern const char *grammar_path;
 [[noreturn]] void fatal_error(const char *message);
 [[noreturn]] void fatal_format(const char *format, ...)
     __attribute__((format(printf, 1, 2)));
+// A warning about the grammar: "<grammar>:<line>:  warning:  " and the
+// formatted text, on standard error; the status stays as it is.
+void warning_format(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // "limit of 32767 exceeded, too many <what>".
 [[noreturn]] void too_many(const char *what);
 // "internal error, <where>\n" and abort(): no file is closed or removed.
