@@ -121,11 +121,6 @@ struct explain_work {
 
 explain_work *work;
 
-int rule_length(int rule) {
-  int end = rule_rhs_start[rule];
-  while (rule_items[end] > 0) ++end;
-  return end - rule_rhs_start[rule];
-}
 int dot_of(int item) { return item - rule_rhs_start[work->item_rule[item]]; }
 bool is_nonterminal(int symbol) { return symbol >= token_count; }
 

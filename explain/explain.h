@@ -9,7 +9,8 @@
 // flags (automaton/), and the lookahead rows and resolved conflicts
 // (lalr/). All its working data lives in one struct that is released when
 // the explanation has been written; it changes nothing that later stages
-// read.
+// read. It sets up the item closure's tables again for its own use (the
+// automaton released them) and releases them when done.
 #pragma once
 
 // Runs after the conflict summary and before the parser is written.
