@@ -465,7 +465,7 @@ def run_form(quarn, skeletons, entry, workdir):
         f.write(entry["grammar"])
     result = run_parsers.run([quarn] + entry["options"] + [entry["grammar_name"]], workdir,
                              env=run_parsers.quarn_env(skeletons))
-    if result.returncode != 0:
+    if result.returncode != 0 or result.stderr:
         raise Failure("quarn: status %d\n%s" % (result.returncode, result.stderr))
     parser = os.path.join(workdir, output)
     sources = [parser]
@@ -531,10 +531,11 @@ def main():
     if chosen[:1] == ["--part"]:
         part, parts = map(int, chosen[1].split("/"))
         chosen = chosen[2:]
-    failed = 0
+    failed = ran = 0
     for index, entry in enumerate(FORMS):
         if index % parts != part or (chosen and not any(c in entry["name"] for c in chosen)):
             continue
+        ran += 1
         with tempfile.TemporaryDirectory(prefix="quarn-forms-") as workdir:
             try:
                 builds = run_form(quarn, skeletons, entry, workdir)
@@ -542,7 +543,9 @@ def main():
             except Failure as failure:
                 print("FAIL %s: %s" % (entry["name"], failure))
                 failed += 1
-    sys.exit(1 if failed else 0)
+    if not ran:
+        print("no form selected")
+    sys.exit(1 if failed or not ran else 0)
 
 
 if __name__ == "__main__":

@@ -143,12 +143,22 @@ def generate(quarn, skeletons, entry, workdir, grammar_text=None, options=None):
 
 
 def check_directives(text, output):
-    """Every directive naming the file `output` names the line after it."""
+    """Every directive naming the file `output` names the line after it,
+    and a file that points at the grammar (not written with -l) points
+    back at itself too."""
     quoted = '"%s"' % output.replace("\\", "\\\\").replace('"', '\\"')
+    directives = back = 0
     for number, line in enumerate(text.split("\n"), 1):
         match = re.match(r'#line (\d+) (".*")$', line)
-        if match and match.group(2) == quoted and int(match.group(1)) != number + 1:
-            raise Failure("line %d of %s: %s" % (number, output, line))
+        if not match:
+            continue
+        directives += 1
+        if match.group(2) == quoted:
+            back += 1
+            if int(match.group(1)) != number + 1:
+                raise Failure("line %d of %s: %s" % (number, output, line))
+    if directives and not back:
+        raise Failure("%s: no #line directive names the file itself" % output)
 
 
 def check_text(entry, parser_path):
