@@ -6,7 +6,7 @@
 
 bit_matrix first_derivations;
 int rule_set_words;
-std::vector<int16_t> closure_items;
+std::vector<int32_t> closure_items;
 int closure_length;
 bit_set closure_rules;
 
@@ -17,7 +17,7 @@ static void build_first_derivations() {
   bit_matrix first_nonterminals(nonterminal_count, nonterminal_count);
   for (int a = token_count; a < symbol_count; ++a) {
     bit_word *row = first_nonterminals.row(a - token_count);
-    for (const int16_t *r = derivation_lists(a); *r >= 0; ++r) {
+    for (const int32_t *r = derivation_lists(a); *r >= 0; ++r) {
       int x = rule_items[rule_rhs_start[*r]];
       if (x >= token_count) set_member(row, x - token_count);
     }
@@ -31,7 +31,7 @@ static void build_first_derivations() {
     for (int w = 0; w < first_nonterminals.row_words; ++w) {
       for (bit_word bits = reach[w]; bits; bits &= bits - 1) {
         int b = w * W + __builtin_ctzll(bits);
-        for (const int16_t *r = derivation_lists(token_count + b); *r >= 0; ++r)
+        for (const int32_t *r = derivation_lists(token_count + b); *r >= 0; ++r)
           set_member(rules, *r);
       }
     }
@@ -46,7 +46,7 @@ void init_item_closure(int items) {
   build_first_derivations();
 }
 
-void item_closure(const int16_t *kernel, int n) {
+void item_closure(const int32_t *kernel, int n) {
   bit_word *rules = closure_rules.data();
   if (n == 0) {
     const bit_word *start = first_derivations.row(start_symbol - token_count);
@@ -61,14 +61,14 @@ void item_closure(const int16_t *kernel, int n) {
 
   // Merge the first items of the entered rules with the kernel; both are
   // ascending, and a kernel item never equals a rule's first item.
-  int16_t *out = closure_items.data();
+  int32_t *out = closure_items.data();
   int length = 0, next_kernel = 0;
   for (int w = 0; w < rule_set_words; ++w) {
     for (bit_word bits = rules[w]; bits; bits &= bits - 1) {
       int r = w * W + __builtin_ctzll(bits);
       int s = rule_rhs_start[r];
       while (next_kernel < n && kernel[next_kernel] < s) out[length++] = kernel[next_kernel++];
-      out[length++] = int16_t(s);
+      out[length++] = int32_t(s);
     }
   }
   while (next_kernel < n) out[length++] = kernel[next_kernel++];
@@ -76,7 +76,7 @@ void item_closure(const int16_t *kernel, int n) {
 }
 
 void free_item_closure() {
-  std::vector<int16_t>().swap(closure_items);
+  std::vector<int32_t>().swap(closure_items);
   closure_length = 0;
   closure_rules = bit_set();
   first_derivations.release();

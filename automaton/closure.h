@@ -13,12 +13,12 @@ extern bit_matrix first_derivations;
 extern int rule_set_words;
 
 // Result of the last item_closure, ascending: closure_items[0 .. closure_length).
-extern std::vector<int16_t> closure_items;
+extern std::vector<int32_t> closure_items;
 extern int closure_length;
 extern bit_set closure_rules;
 
 
 void init_item_closure(int items);
 // kernel: n ascending item numbers (n may be 0: the initial state).
-void item_closure(const int16_t *kernel, int n);
+void item_closure(const int32_t *kernel, int n);
 void free_item_closure();

@@ -4,7 +4,7 @@
 
 #include "grammar/grammar.h"
 
-std::vector<int16_t> derivation_block;
+std::vector<int32_t> derivation_block;
 std::vector<int32_t> derivation_start;
 std::vector<uint8_t> nullable_flags;
 
@@ -26,7 +26,7 @@ void build_derivations() {
   std::size_t fill = 0;
   for (int a = 0; a < nonterminal_count; ++a) {
     derivation_start[std::size_t(token_count + a)] = int32_t(fill);
-    for (int r = head[a]; r >= 0; r = link[r]) derivation_block[fill++] = int16_t(r);
+    for (int r = head[a]; r >= 0; r = link[r]) derivation_block[fill++] = int32_t(r);
     derivation_block[fill++] = -1;
   }
 }
@@ -37,15 +37,15 @@ void build_derivations() {
 // count reaches zero makes its left-hand side nullable.
 void find_nullable() {
   nullable_flags.assign(std::size_t(symbol_count), 0);
-  std::vector<int16_t> queue(std::size_t(nonterminal_count), 0);
+  std::vector<int32_t> queue(std::size_t(nonterminal_count), 0);
   std::size_t queue_head = 0, queue_tail = 0;
-  std::vector<int16_t> pending(std::size_t(rule_count) + 1, 0);
+  std::vector<int32_t> pending(std::size_t(rule_count) + 1, 0);
   // Occurrence lists: per nonterminal, the rules (with repetitions) in
   // whose all-nonterminal right-hand sides it occurs.
   std::vector<int32_t> head(std::size_t(nonterminal_count), -1);
   struct node {
     int32_t next;
-    int16_t rule;
+    int32_t rule;
   };
   std::vector<node> nodes;
   nodes.reserve(std::size_t(item_count) + 1);
@@ -53,7 +53,7 @@ void find_nullable() {
   auto mark = [&](int symbol) {
     if (!nullable_flags[symbol]) {
       nullable_flags[symbol] = 1;
-      queue[queue_tail++] = int16_t(symbol);
+      queue[queue_tail++] = int32_t(symbol);
     }
   };
 
@@ -75,7 +75,7 @@ void find_nullable() {
       for (int k = i; k < end; ++k) {
         int a = rule_items[k] - token_count;
         ++pending[r];
-        nodes.push_back({head[a], int16_t(r)});
+        nodes.push_back({head[a], int32_t(r)});
         head[a] = int32_t(nodes.size() - 1);
       }
     }

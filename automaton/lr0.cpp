@@ -23,13 +23,13 @@ constexpr int none = -1;
 // are added.
 struct work_storage {
   // One slice per symbol, as long as the symbol's occurrences in the rules.
-  std::vector<int16_t> kernel_pool;
+  std::vector<int32_t> kernel_pool;
   std::vector<int32_t> kernel_start;  // per symbol
   std::vector<int32_t> kernel_fill;   // per symbol: end of its kernel so far, or none
-  std::vector<int16_t> transition_symbols;
-  std::vector<int16_t> successor_states;
+  std::vector<int32_t> transition_symbols;
+  std::vector<int32_t> successor_states;
   int transition_count = 0;
-  std::vector<int16_t> reductions;
+  std::vector<int32_t> reductions;
   std::vector<int32_t> bucket_head;  // state_hash_size heads
   std::vector<int32_t> bucket_next;  // per state
 };
@@ -57,11 +57,11 @@ void allocate_work_storage(work_storage &w) {
 
 state_core &create_state(int symbol) {
   if (state_count >= state_limit) too_many("states");
-  const int16_t *kernel = work->kernel_pool.data() + work->kernel_start[symbol];
-  const int16_t *kernel_end = work->kernel_pool.data() + work->kernel_fill[symbol];
+  const int32_t *kernel = work->kernel_pool.data() + work->kernel_start[symbol];
+  const int32_t *kernel_end = work->kernel_pool.data() + work->kernel_fill[symbol];
   state_core &state = state_list.emplace_back();
-  state.number = int16_t(state_count);
-  state.entry_symbol = int16_t(symbol);
+  state.number = int32_t(state_count);
+  state.entry_symbol = int32_t(symbol);
   state.kernel.assign(kernel, kernel_end);
   work->bucket_next.push_back(none);
   ++state_count;
@@ -69,7 +69,7 @@ state_core &create_state(int symbol) {
 }
 
 int find_state(int symbol) {
-  const int16_t *kernel = work->kernel_pool.data() + work->kernel_start[symbol];
+  const int32_t *kernel = work->kernel_pool.data() + work->kernel_start[symbol];
   const std::size_t n = std::size_t(work->kernel_fill[symbol] - work->kernel_start[symbol]);
   uint32_t sum = 0;
   for (std::size_t k = 0; k < n; ++k) sum += uint32_t(kernel[k]);
@@ -94,7 +94,7 @@ void record_reductions(const state_core &state) {
   int count = 0;
   for (int k = 0; k < closure_length; ++k) {
     int x = rule_items[closure_items[k]];
-    if (x < 0) work->reductions[count++] = int16_t(-x);
+    if (x < 0) work->reductions[count++] = int32_t(-x);
   }
   if (count == 0) return;
   reduction_list &record = reduction_lists.emplace_back();
@@ -110,18 +110,18 @@ void collect_kernels() {
     if (x <= 0) continue;
     int32_t &fill = work->kernel_fill[x];
     if (fill == none) {
-      work->transition_symbols[work->transition_count++] = int16_t(x);
+      work->transition_symbols[work->transition_count++] = int32_t(x);
       fill = work->kernel_start[x];
     }
-    work->kernel_pool[std::size_t(fill++)] = int16_t(item + 1);
+    work->kernel_pool[std::size_t(fill++)] = int32_t(item + 1);
   }
 }
 
 void add_successors() {
-  int16_t *symbols = work->transition_symbols.data();
+  int32_t *symbols = work->transition_symbols.data();
   std::sort(symbols, symbols + work->transition_count);
   for (int j = 0; j < work->transition_count; ++j)
-    work->successor_states[j] = int16_t(find_state(symbols[j]));
+    work->successor_states[j] = int32_t(find_state(symbols[j]));
   // Only the collected symbols have a kernel in progress: clearing just
   // those keeps the per-state cost independent of the number of symbols.
   for (int j = 0; j < work->transition_count; ++j) work->kernel_fill[symbols[j]] = none;
@@ -136,8 +136,8 @@ void record_shifts(const state_core &state) {
 
 state_core &append_state(int symbol) {
   state_core &state = state_list.emplace_back();
-  state.number = int16_t(state_count);
-  state.entry_symbol = int16_t(symbol);
+  state.number = int32_t(state_count);
+  state.entry_symbol = int32_t(symbol);
   ++state_count;
   return state;
 }
@@ -147,7 +147,7 @@ state_core &append_state(int symbol) {
 void add_start_goto() {
   const int g = state_count;
   append_state(start_symbol);
-  shift_lists.push_back({int16_t(g), {int16_t(g + 1)}});
+  shift_lists.push_back({int32_t(g), {int32_t(g + 1)}});
 }
 
 bool entered_from_other_states(int g) {
@@ -169,7 +169,7 @@ void split_start_goto(shift_list &state0, int g) {
   state_core &twin = append_state(start_symbol);
   twin.kernel = original.kernel;
 
-  shift_list twin_shifts{int16_t(copy), {int16_t(copy + 1)}};
+  shift_list twin_shifts{int32_t(copy), {int32_t(copy + 1)}};
   for (const shift_list &record : shift_lists)
     if (record.state == g) {
       twin_shifts.targets.insert(twin_shifts.targets.end(), record.targets.begin(),
@@ -178,10 +178,10 @@ void split_start_goto(shift_list &state0, int g) {
     }
   for (const reduction_list &record : reduction_lists)
     if (record.state == g) {
-      reduction_lists.push_back({int16_t(copy), record.rules});
+      reduction_lists.push_back({int32_t(copy), record.rules});
       break;
     }
-  state0.targets[std::size_t(g - 1)] = int16_t(copy);
+  state0.targets[std::size_t(g - 1)] = int32_t(copy);
   shift_lists.push_back(std::move(twin_shifts));
 }
 
@@ -205,7 +205,7 @@ void add_accepting_states() {
   if (state_count - 1 + added > state_limit) too_many("states");
 
   if (!state0) {
-    shift_list record{0, {int16_t(state_count)}};
+    shift_list record{0, {int32_t(state_count)}};
     if (shift_lists.empty())
       shift_lists.push_back(std::move(record));
     else
@@ -218,18 +218,18 @@ void add_accepting_states() {
       auto it = shift_lists.begin();
       while (it != shift_lists.end() && it->state < s) ++it;
       if (it != shift_lists.end() && it->state == s)
-        it->targets.insert(it->targets.begin(), int16_t(state_count));
+        it->targets.insert(it->targets.begin(), int32_t(state_count));
       else
-        shift_lists.insert(it, {int16_t(s), {int16_t(state_count)}});
+        shift_lists.insert(it, {int32_t(s), {int32_t(state_count)}});
     }
   } else {
-    state0->targets.insert(state0->targets.begin() + s, int16_t(state_count));
+    state0->targets.insert(state0->targets.begin() + s, int32_t(state_count));
     add_start_goto();
   }
 
   const int a = state_count;
   append_state(0);
-  shift_lists.push_back({int16_t(a), {int16_t(a + 1)}});
+  shift_lists.push_back({int32_t(a), {int32_t(a + 1)}});
   accepting_state = a + 1;
   append_state(0);
 }

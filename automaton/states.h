@@ -8,23 +8,23 @@
 #include <vector>
 
 struct state_core {
-  int16_t number = 0;
-  int16_t entry_symbol = 0;      // symbol whose transition enters the state
-  std::vector<int16_t> kernel;   // kernel item numbers, ascending
+  int32_t number = 0;
+  int32_t entry_symbol = 0;      // symbol whose transition enters the state
+  std::vector<int32_t> kernel;   // kernel item numbers, ascending
 };
 
 // Transitions of one state, in ascending order of their symbols (tokens
 // before nonterminals). Conflict resolution replaces a removed shift by 0
 // in place; every reader skips 0 entries.
 struct shift_list {
-  int16_t state = 0;
-  std::vector<int16_t> targets;
+  int32_t state = 0;
+  std::vector<int32_t> targets;
 };
 
 // Rules reducible in one state, ascending.
 struct reduction_list {
-  int16_t state = 0;
-  std::vector<int16_t> rules;
+  int32_t state = 0;
+  std::vector<int32_t> rules;
 };
 
 // All states in number order (a deque: records never move once made).

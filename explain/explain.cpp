@@ -67,8 +67,8 @@ struct action {
 // (rule 0) or a rule applied to a list of children, kept as a chain of
 // cells, last child first.
 struct tree_node {
-  int16_t symbol;
-  int16_t rule;
+  int32_t symbol;
+  int32_t rule;
   int32_t children;
 };
 struct tree_cell {
@@ -80,8 +80,8 @@ struct tree_cell {
 // item's rule begins for items that began inside the prefix, -1 for items
 // produced after the marker.
 struct frame {
-  int16_t item;
-  int16_t start;
+  int32_t item;
+  int32_t start;
   int32_t children;
 };
 
@@ -92,23 +92,23 @@ struct derivation {
 
 // The prefix of one example: its symbols and the states it passes.
 struct prefix_path {
-  std::vector<int16_t> symbols;
-  std::vector<int16_t> states;  // symbols.size() + 1 entries
+  std::vector<int32_t> symbols;
+  std::vector<int32_t> states;  // symbols.size() + 1 entries
   std::vector<int32_t> leaves;  // a leaf per symbol
 };
 
 enum class prefix_result { found, none, bound };
 
 struct explain_work {
-  std::vector<int16_t> item_rule;      // per item
+  std::vector<int32_t> item_rule;      // per item
   bit_matrix item_first;               // per item: FIRST of the item's rest
   bit_matrix nonterminal_first;        // per nonterminal (row 0: token_count)
   std::vector<uint8_t> item_nullable;  // per item: the rest derives empty
-  std::vector<std::vector<int16_t>> closures;
+  std::vector<std::vector<int32_t>> closures;
   std::vector<uint8_t> closure_known;
-  std::vector<std::vector<int16_t>> predecessors;
-  std::vector<int16_t> distance;       // shortest way from state 0
-  std::vector<int16_t> parent;
+  std::vector<std::vector<int32_t>> predecessors;
+  std::vector<int32_t> distance;       // shortest way from state 0
+  std::vector<int32_t> parent;
   // Precedence removed a transition somewhere: the LR(1) parser might keep
   // it, so a missing left context is then no proof of a merge.
   bool shifts_removed = false;
@@ -130,8 +130,8 @@ void build_item_tables() {
   work->item_rule.assign(std::size_t(item_count) + 1, 0);
   for (int rule = 1; rule <= rule_count; ++rule) {
     int item = rule_rhs_start[rule];
-    for (; rule_items[item] > 0; ++item) work->item_rule[item] = int16_t(rule);
-    work->item_rule[item] = int16_t(rule);
+    for (; rule_items[item] > 0; ++item) work->item_rule[item] = int32_t(rule);
+    work->item_rule[item] = int32_t(rule);
   }
 
   // FIRST of every item's rest, to a fixed point.
@@ -182,9 +182,9 @@ void build_state_tables() {
   work->parent.assign(n, -1);
   for (int state = 0; state < state_count; ++state)
     if (const shift_list *shifts = state_shifts[state])
-      for (int16_t target : shifts->targets) {
+      for (int32_t target : shifts->targets) {
         if (target != 0)
-          work->predecessors[target].push_back(int16_t(state));
+          work->predecessors[target].push_back(int32_t(state));
         else
           work->shifts_removed = true;
       }
@@ -195,17 +195,17 @@ void build_state_tables() {
     int state = queue.front();
     queue.pop_front();
     if (const shift_list *shifts = state_shifts[state])
-      for (int16_t target : shifts->targets)
+      for (int32_t target : shifts->targets)
         if (target != 0 && work->distance[target] < 0) {
-          work->distance[target] = int16_t(work->distance[state] + 1);
-          work->parent[target] = int16_t(state);
+          work->distance[target] = int32_t(work->distance[state] + 1);
+          work->parent[target] = int32_t(state);
           queue.push_back(target);
         }
   }
 }
 
 // Every item of a state, its kernel and the items its closure adds.
-const std::vector<int16_t> &closure_of(int state) {
+const std::vector<int32_t> &closure_of(int state) {
   if (!work->closure_known[state]) {
     const state_core *core = state_cores[state];
     // Only state 0 starts from an empty kernel; the states added for the
@@ -221,7 +221,7 @@ const std::vector<int16_t> &closure_of(int state) {
 
 int transition(int state, int symbol) {
   if (const shift_list *shifts = state_shifts[state])
-    for (int16_t target : shifts->targets)
+    for (int32_t target : shifts->targets)
       if (target != 0 && state_symbol[target] == symbol) return target;
   return -1;
 }
@@ -229,7 +229,7 @@ int transition(int state, int symbol) {
 // ---- trees ----------------------------------------------------------
 
 int32_t new_node(int symbol, int rule, int32_t children) {
-  work->nodes.push_back({int16_t(symbol), int16_t(rule), children});
+  work->nodes.push_back({int32_t(symbol), int32_t(rule), children});
   return int32_t(work->nodes.size() - 1);
 }
 int32_t add_child(int32_t list, int32_t node) {
@@ -245,7 +245,7 @@ std::vector<int32_t> children_of(int32_t node) {
   return children;
 }
 
-void collect_leaves(int32_t node, std::vector<int16_t> &into) {
+void collect_leaves(int32_t node, std::vector<int32_t> &into) {
   if (work->nodes[node].rule == 0) {
     into.push_back(work->nodes[node].symbol);
     return;
@@ -283,7 +283,7 @@ std::string render_tree(int32_t root, int marker) {
 
 // The item, open over the prefix symbols from its start up to `end`.
 frame prefix_frame(const prefix_path &path, int item, int end) {
-  frame f{int16_t(item), int16_t(end - dot_of(item)), -1};
+  frame f{int32_t(item), int32_t(end - dot_of(item)), -1};
   for (int position = f.start; position < end; ++position)
     f.children = add_child(f.children, path.leaves[position]);
   return f;
@@ -333,7 +333,7 @@ void reduce(const prefix_path &path, const derivation &d, int wanted,
     accepted.root = node;
     into.push_back(std::move(accepted));
   }
-  for (int16_t item : closure_of(path.states[position])) {
+  for (int32_t item : closure_of(path.states[position])) {
     if (rule_items[item] != lhs || !can_lead_to(item + 1, wanted)) continue;
     derivation next;
     frame below = prefix_frame(path, item, position);
@@ -357,12 +357,12 @@ void consume(derivation &d, int32_t leaf) {
 // too, and entering it again and again would swamp the search.
 void produce(const derivation &d, int symbol, int wanted, std::vector<derivation> &into) {
   if (d.frames.size() >= stack_limit) return;
-  for (const int16_t *r = derivation_lists(symbol); *r >= 0; ++r) {
+  for (const int32_t *r = derivation_lists(symbol); *r >= 0; ++r) {
     int first = rule_rhs_start[*r];
     if (rule_items[first] == symbol && !nullable_flags[symbol]) continue;
     if (!can_lead_to(first, wanted)) continue;
     derivation next = d;
-    next.frames.push_back({int16_t(first), -1, -1});
+    next.frames.push_back({int32_t(first), -1, -1});
     into.push_back(std::move(next));
   }
 }
@@ -418,7 +418,7 @@ int32_t close_derivation(const prefix_path &path, derivation d) {
     int goal = -1;
     for (std::size_t k = 0; k < steps.size() && goal < 0; ++k) {
       step here = steps[k];
-      for (int16_t item : closure_of(path.states[here.position])) {
+      for (int32_t item : closure_of(path.states[here.position])) {
         if (rule_items[item] != here.symbol) continue;
         int below = here.position - dot_of(item);
         int symbol = rule_lhs[work->item_rule[item]];
@@ -457,7 +457,7 @@ std::vector<derivation> start_derivations(const prefix_path &path, action a, int
       result.push_back(std::move(d));
     }
   } else {
-    for (int16_t item : closure_of(state))
+    for (int32_t item : closure_of(state))
       if (rule_items[item] == token) {
         derivation d;
         d.frames.push_back(prefix_frame(path, item, end));
@@ -600,13 +600,13 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
 
 // The items of an action in the conflict state, and whether the token is
 // already certain to follow there.
-std::vector<int16_t> action_items(int state, action a, int token, bool &satisfied) {
-  std::vector<int16_t> items;
+std::vector<int32_t> action_items(int state, action a, int token, bool &satisfied) {
+  std::vector<int32_t> items;
   satisfied = a.rule == 0;
   if (a.rule > 0) {
-    items.push_back(int16_t(rule_rhs_start[a.rule] + rule_length(a.rule)));
+    items.push_back(int32_t(rule_rhs_start[a.rule] + rule_length(a.rule)));
   } else {
-    for (int16_t item : closure_of(state))
+    for (int32_t item : closure_of(state))
       if (token == 0 || rule_items[item] == token) items.push_back(item);
   }
   return items;
@@ -619,11 +619,11 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
   // Node: a state, an item of each action (-1 once it has reached a start
   // rule in state 0) and whether each is satisfied.
   struct node {
-    int16_t state, first, second;
+    int32_t state, first, second;
     uint8_t first_done, second_done;
     int32_t parent;
-    int16_t symbol;  // consumed going back from the parent, or -1
-    int16_t cost;
+    int32_t symbol;  // consumed going back from the parent, or -1
+    int32_t cost;
   };
   std::vector<node> nodes;
   std::deque<int32_t> queue;
@@ -649,11 +649,11 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
       queue.push_back(int32_t(nodes.size() - 1));
   };
   bool first_done, second_done;
-  std::vector<int16_t> first_items = action_items(state, a, token, first_done);
-  std::vector<int16_t> second_items = action_items(state, b, token, second_done);
-  for (int16_t i : first_items)
-    for (int16_t j : second_items)
-      if (!single || i == j) add({int16_t(state), i, j, uint8_t(first_done), uint8_t(second_done), -1, -1, 0}, false);
+  std::vector<int32_t> first_items = action_items(state, a, token, first_done);
+  std::vector<int32_t> second_items = action_items(state, b, token, second_done);
+  for (int32_t i : first_items)
+    for (int32_t j : second_items)
+      if (!single || i == j) add({int32_t(state), i, j, uint8_t(first_done), uint8_t(second_done), -1, -1, 0}, false);
 
   int best = -1, best_total = 1 << 30;
   bool bounded = false, unreachable_goal = false;
@@ -678,7 +678,7 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
     // An item at its start moves back over a production (or ends at a
     // start rule of state 0); when neither can, both move back over the
     // transition into the state.
-    auto back_over_production = [&](int16_t item, uint8_t done, bool is_first) {
+    auto back_over_production = [&](int32_t item, uint8_t done, bool is_first) {
       int lhs = rule_lhs[work->item_rule[item]];
       if (here.state == 0 && lhs == start_symbol && (done || token == 0)) {
         node n = here;
@@ -688,7 +688,7 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
         n.symbol = -1;
         add(n, true);
       }
-      for (int16_t j : closure_of(here.state)) {
+      for (int32_t j : closure_of(here.state)) {
         if (rule_items[j] != lhs) continue;
         uint8_t now = done;
         if (!now) {
@@ -710,14 +710,14 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
     } else if (here.second >= 0 && dot_of(here.second) == 0) {
       back_over_production(here.second, here.second_done, false);
     } else if (here.first >= 0 && here.second >= 0) {
-      for (int16_t q : work->predecessors[here.state]) {
+      for (int32_t q : work->predecessors[here.state]) {
         node n = here;
         n.state = q;
         --n.first;
         --n.second;
         n.parent = index;
         n.symbol = state_symbol[here.state];
-        n.cost = int16_t(here.cost + 1);
+        n.cost = int32_t(here.cost + 1);
         add(n, false);
       }
     }
@@ -728,7 +728,7 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
 
   // The shortest way into the meeting state, then the symbols the search
   // went back over, which run forwards from the goal to its origin.
-  std::vector<int16_t> symbols;
+  std::vector<int32_t> symbols;
   for (int s = nodes[best].state; s != 0; s = work->parent[s]) symbols.push_back(state_symbol[s]);
   std::reverse(symbols.begin(), symbols.end());
   for (int32_t k = best; k >= 0; k = nodes[k].parent)
@@ -737,10 +737,10 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
   path.symbols = symbols;
   path.states.assign(1, 0);
   path.leaves.clear();
-  for (int16_t symbol : symbols) {
+  for (int32_t symbol : symbols) {
     int next = transition(path.states.back(), symbol);
     if (next < 0) internal_error("explain prefix");
-    path.states.push_back(int16_t(next));
+    path.states.push_back(int32_t(next));
     path.leaves.push_back(new_node(symbol, 0, -1));
   }
   if (path.states.back() != state) internal_error("explain prefix");
@@ -750,12 +750,12 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
 // ---- two tokens of lookahead --------------------------------------------
 
 // The states from which `length` transitions lead to `state`.
-std::vector<int16_t> states_back(int state, int length) {
-  std::vector<int16_t> layer{int16_t(state)};
+std::vector<int32_t> states_back(int state, int length) {
+  std::vector<int32_t> layer{int32_t(state)};
   for (int k = 0; k < length; ++k) {
-    std::vector<int16_t> below;
-    for (int16_t q : layer)
-      for (int16_t p : work->predecessors[q]) below.push_back(p);
+    std::vector<int32_t> below;
+    for (int32_t q : layer)
+      for (int32_t p : work->predecessors[q]) below.push_back(p);
     std::sort(below.begin(), below.end());
     below.erase(std::unique(below.begin(), below.end()), below.end());
     layer.swap(below);
@@ -765,10 +765,10 @@ std::vector<int16_t> states_back(int state, int length) {
 
 // The parser reduces by `rule` in `state`: the states it can go to, with
 // any stack that leads to `state`.
-void after_reduction(int state, int rule, std::vector<int16_t> &into) {
-  for (int16_t p : states_back(state, rule_length(rule))) {
+void after_reduction(int state, int rule, std::vector<int32_t> &into) {
+  for (int32_t p : states_back(state, rule_length(rule))) {
     int target = transition(p, rule_lhs[rule]);
-    if (target >= 0) into.push_back(int16_t(target));
+    if (target >= 0) into.push_back(int32_t(target));
   }
 }
 
@@ -777,20 +777,20 @@ void after_reduction(int state, int rule, std::vector<int16_t> &into) {
 // `shifted`, or, for any token, every token some state acts on into
 // `acted`. Over every stack at once, so the result holds at least what
 // any one input can give.
-void simulate(std::vector<int16_t> start, int token, std::vector<int16_t> *shifted, bit_set *acted) {
+void simulate(std::vector<int32_t> start, int token, std::vector<int32_t> *shifted, bit_set *acted) {
   std::vector<uint8_t> seen(std::size_t(state_count), 0);
-  std::vector<int16_t> work_list;
-  for (int16_t q : start)
+  std::vector<int32_t> work_list;
+  for (int32_t q : start)
     if (!seen[q]) seen[q] = 1, work_list.push_back(q);
   while (!work_list.empty()) {
     int q = work_list.back();
     work_list.pop_back();
-    std::vector<int16_t> next;
+    std::vector<int32_t> next;
     if (token >= 0) {
       int target = transition(q, token);
-      if (target >= 0) shifted->push_back(int16_t(target));
+      if (target >= 0) shifted->push_back(int32_t(target));
     } else if (const shift_list *shifts = state_shifts[q]) {
-      for (int16_t target : shifts->targets)
+      for (int32_t target : shifts->targets)
         if (target != 0 && state_symbol[target] < token_count)
           set_member(acted->data(), state_symbol[target]);
     }
@@ -805,18 +805,18 @@ void simulate(std::vector<int16_t> start, int token, std::vector<int16_t> *shift
           after_reduction(q, lookahead_rule[row], next);
       }
     }
-    for (int16_t n : next)
+    for (int32_t n : next)
       if (!seen[n]) seen[n] = 1, work_list.push_back(n);
   }
 }
 
 // The tokens that can come right after `token` once the action is taken.
 bit_set tokens_after(int state, action a, int token) {
-  std::vector<int16_t> shifted;
+  std::vector<int32_t> shifted;
   if (a.rule == 0) {
-    shifted.push_back(int16_t(transition(state, token)));
+    shifted.push_back(int32_t(transition(state, token)));
   } else {
-    std::vector<int16_t> start;
+    std::vector<int32_t> start;
     after_reduction(state, a.rule, start);
     simulate(start, token, &shifted, nullptr);
   }
@@ -854,7 +854,7 @@ std::string action_name(action a) {
   return a.rule == 0 ? std::string("shift") : "reduce by rule " + std::to_string(a.rule);
 }
 
-void append_example(std::string &out, const std::vector<int16_t> &symbols, int marker, int token) {
+void append_example(std::string &out, const std::vector<int32_t> &symbols, int marker, int token) {
   out += "  example:";
   for (int k = 0; k <= int(symbols.size()); ++k) {
     if (k == marker) out += " \xE2\x80\xA2";
@@ -879,7 +879,7 @@ void append_derivation(std::string &out, action a, std::size_t width, const std:
 // searches' bound is spent.
 void append_shortest_example(std::string &out, int state, int token) {
   if (work->distance[state] < 0) return;
-  std::vector<int16_t> symbols;
+  std::vector<int32_t> symbols;
   for (int s = state; s != 0; s = work->parent[s]) symbols.push_back(state_symbol[s]);
   std::reverse(symbols.begin(), symbols.end());
   append_example(out, symbols, int(symbols.size()), token);
@@ -943,7 +943,7 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
   if (joint == prefix_result::found) {
     unified u;
     if (unify(path, actions[0], actions[1], token, u)) {
-      std::vector<int16_t> first_yield, second_yield;
+      std::vector<int32_t> first_yield, second_yield;
       collect_leaves(u.first_root, first_yield);
       collect_leaves(u.second_root, second_yield);
       std::string first_tree = render_tree(u.first_root, int(path.symbols.size()));

@@ -7,10 +7,10 @@ int semantic_parser, pure_parser, expected_conflict_count, union_declared;
 int locations_used, user_token_numbers_used;
 int definitions_declare_yylex, definitions_declare_yyerror;
 
-std::vector<int16_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
-std::vector<int16_t> rule_line, rules_with_actions;
+std::vector<int32_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
+std::vector<int32_t> rule_line, rules_with_actions;
 std::vector<std::string> symbol_names;
-std::vector<int16_t> symbol_precedence, symbol_associativity, user_token_map;
+std::vector<int32_t> symbol_precedence, symbol_associativity, user_token_map;
 
 int expected_rr_conflict_count = -1;
 int error_verbose, locations_declared;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum : int16_t { ASSOC_NONE = 0, ASSOC_RIGHT = 1, ASSOC_LEFT = 2, ASSOC_NONASSOC = 3 };
+enum : int32_t { ASSOC_NONE = 0, ASSOC_RIGHT = 1, ASSOC_LEFT = 2, ASSOC_NONASSOC = 3 };
 
 extern int token_count;
 extern int nonterminal_count;
@@ -22,12 +22,12 @@ extern int max_user_token;
 
 // Each rule's right-hand-side symbols followed by minus its rule number;
 // entry item_count is 0.
-extern std::vector<int16_t> rule_items;
-extern std::vector<int16_t> rule_lhs;
-extern std::vector<int16_t> rule_rhs_start;
-extern std::vector<int16_t> rule_precedence;
-extern std::vector<int16_t> rule_associativity;
-extern std::vector<int16_t> rule_line;
+extern std::vector<int32_t> rule_items;
+extern std::vector<int32_t> rule_lhs;
+extern std::vector<int32_t> rule_rhs_start;
+extern std::vector<int32_t> rule_precedence;
+extern std::vector<int32_t> rule_associativity;
+extern std::vector<int32_t> rule_line;
 // The number of symbols on rule r's right-hand side.
 inline int rule_length(int r) {
   int next_start = r < rule_count ? int(rule_rhs_start[r + 1]) : item_count;
@@ -35,15 +35,15 @@ inline int rule_length(int r) {
 }
 // The rules whose action does something: its case in the action text
 // holds more than blanks, semicolons and comments.
-extern std::vector<int16_t> rules_with_actions;
+extern std::vector<int32_t> rules_with_actions;
 
 // symbol_count + 1 entries (the last one empty); entry 0 is "$".
 extern std::vector<std::string> symbol_names;
-extern std::vector<int16_t> symbol_precedence;
-extern std::vector<int16_t> symbol_associativity;
+extern std::vector<int32_t> symbol_precedence;
+extern std::vector<int32_t> symbol_associativity;
 // Only when user_token_numbers_used: max_user_token + 1 entries mapping a
 // user token code to its symbol number (2 for codes no token has).
-extern std::vector<int16_t> user_token_map;
+extern std::vector<int32_t> user_token_map;
 
 // Grammar flags set by the declarations.
 extern int semantic_parser;

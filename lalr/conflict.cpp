@@ -17,7 +17,7 @@
 
 std::vector<uint8_t> state_has_conflicts;
 int conflicts_found;
-std::vector<std::vector<int16_t>> error_actions;
+std::vector<std::vector<int32_t>> error_actions;
 bit_set claimed_tokens;
 bit_set shift_token_set;
 
@@ -27,7 +27,7 @@ namespace {
 void remove_shift(int state, int token) {
   shift_list *shifts = state_shifts[state];
   if (!shifts) return;
-  for (int16_t &target : shifts->targets)
+  for (int32_t &target : shifts->targets)
     if (target != 0 && state_symbol[target] == token) target = 0;
 }
 
@@ -72,7 +72,7 @@ void resolve_sr_conflict(int state, int row) {
   int rule_level = rule_precedence[rule];
   bit_word *lookaheads = lookahead_sets.row(row);
   bit_word *claimed = claimed_tokens.data();
-  std::vector<int16_t> error_tokens;
+  std::vector<int32_t> error_tokens;
 
   for (int word = 0; word < token_set_words; ++word) {
     bit_word overlap = claimed[word] & lookaheads[word];
@@ -97,7 +97,7 @@ void resolve_sr_conflict(int state, int row) {
           clear_member(claimed, token);
           remove_shift(state, token);
           clear_member(lookaheads, token);
-          error_tokens.push_back(int16_t(token));
+          error_tokens.push_back(int32_t(token));
           break;
       }
     }
@@ -111,8 +111,8 @@ void resolve_sr_conflict(int state, int row) {
   // reduction, so dropping one would let the parser act on it after all.
   // A token leaves the claimed set when it becomes an error, so the lists
   // of two rows never share a token.
-  std::vector<int16_t> &entry = error_actions[state];
-  std::vector<int16_t> merged;
+  std::vector<int32_t> &entry = error_actions[state];
+  std::vector<int32_t> merged;
   merged.reserve(entry.size() + error_tokens.size());
   std::merge(entry.begin(), entry.end(), error_tokens.begin(), error_tokens.end(),
              std::back_inserter(merged));
@@ -125,7 +125,7 @@ void check_state_conflicts(int state) {
   claimed_tokens.clear();
   bit_word *claimed = claimed_tokens.data();
   if (const shift_list *shifts = state_shifts[state]) {
-    for (int16_t target : shifts->targets) {
+    for (int32_t target : shifts->targets) {
       int symbol = state_symbol[target];
       if (symbol >= token_count) break;
       set_member(claimed, symbol);

@@ -9,7 +9,7 @@
 extern std::vector<uint8_t> state_has_conflicts;
 extern int conflicts_found;
 // Per state: tokens made errors by %nonassoc, ascending (empty: none).
-extern std::vector<std::vector<int16_t>> error_actions;
+extern std::vector<std::vector<int32_t>> error_actions;
 
 // Token work sets, shared by resolution and counting.
 extern bit_set claimed_tokens;

@@ -23,7 +23,7 @@ bool collect_shifted_tokens(int state, bit_set &into) {
   bool error_shifted = false;
   const shift_list *shifts = state_shifts[state];
   if (!shifts) return false;
-  for (int16_t target : shifts->targets) {
+  for (int32_t target : shifts->targets) {
     if (target == 0) continue;
     int symbol = state_symbol[target];
     if (symbol >= token_count) break;
@@ -197,7 +197,7 @@ void append_reduction_lines(int state, text_buffer &out) {
   // Tokens that a shift or a nonassociative error takes from every row.
   bit_set &taken = shift_token_set;
   bool error_shifted = collect_shifted_tokens(state, taken);
-  for (int16_t token : error_actions[state])
+  for (int32_t token : error_actions[state])
     if (token != 0) set_member(taken.data(), token);
 
   if (end_row - first_row == 1 && !error_shifted) {

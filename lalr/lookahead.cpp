@@ -11,17 +11,17 @@
 #include "support/diagnostics.h"
 
 std::vector<state_core *> state_cores;
-std::vector<int16_t> state_symbol;
+std::vector<int32_t> state_symbol;
 std::vector<shift_list *> state_shifts;
 std::vector<reduction_list *> state_reductions;
 std::vector<uint8_t> state_is_consistent;
-std::vector<int16_t> lookahead_index;
-std::vector<int16_t> lookahead_rule;
+std::vector<int32_t> lookahead_index;
+std::vector<int32_t> lookahead_rule;
 bit_matrix lookahead_sets;
 int token_set_words;
-std::vector<int16_t> goto_index;
-std::vector<int16_t> goto_from_state;
-std::vector<int16_t> goto_to_state;
+std::vector<int32_t> goto_index;
+std::vector<int32_t> goto_from_state;
+std::vector<int32_t> goto_to_state;
 int goto_count;
 
 namespace {
@@ -32,7 +32,7 @@ constexpr int limit_16 = 32767;
 // edges[start[i] .. start[i + 1]); an empty range means none.
 struct relation {
   std::vector<int32_t> start;
-  std::vector<int16_t> edges;
+  std::vector<int32_t> edges;
   bool empty(int i) const { return start[i] == start[i + 1]; }
 };
 
@@ -46,7 +46,7 @@ struct lookahead_work {
   std::vector<int32_t> lookback_head;
   struct lookback_node {
     int32_t next;
-    int16_t goto_number;
+    int32_t goto_number;
   };
   std::vector<lookback_node> lookback_pool;
 };
@@ -94,7 +94,7 @@ void init_lookahead_rows() {
   lookahead_index.assign(n + 1, 0);
   int rows = 0;
   for (std::size_t s = 0; s < n; ++s) {
-    lookahead_index[s] = int16_t(rows);
+    lookahead_index[s] = int32_t(rows);
     const reduction_list *reductions = state_reductions[s];
     const shift_list *shifts = state_shifts[s];
     if (reductions && (reductions->rules.size() > 1 || shifts_token_first(shifts))) {
@@ -105,20 +105,20 @@ void init_lookahead_rows() {
       state_is_consistent[s] = 1;
     }
     if (shifts)
-      for (int16_t target : shifts->targets)
+      for (int32_t target : shifts->targets)
         if (state_symbol[target] == error_symbol_number) {
           state_is_consistent[s] = 0;
           break;
         }
   }
-  lookahead_index[n] = int16_t(rows);
+  lookahead_index[n] = int32_t(rows);
   lookahead_sets = bit_matrix(rows, token_count);
   lookahead_rule.assign(std::size_t(rows), 0);
   work->lookback_head.assign(std::size_t(rows), -1);
   std::size_t fill = 0;
   for (std::size_t s = 0; s < n; ++s)
     if (!state_is_consistent[s] && state_reductions[s])
-      for (int16_t rule : state_reductions[s]->rules) lookahead_rule[fill++] = rule;
+      for (int32_t rule : state_reductions[s]->rules) lookahead_rule[fill++] = rule;
 }
 
 void build_goto_map() {
@@ -138,11 +138,11 @@ void build_goto_map() {
   std::vector<int32_t> next(std::size_t(symbol_count) + 1, 0);
   int sum = 0;
   for (int x = token_count; x < symbol_count; ++x) {
-    goto_index[x] = int16_t(sum);
+    goto_index[x] = int32_t(sum);
     next[x] = sum;
     sum += count[x];
   }
-  goto_index[symbol_count] = int16_t(goto_count);
+  goto_index[symbol_count] = int32_t(goto_count);
 
   goto_from_state.assign(std::size_t(goto_count), 0);
   goto_to_state.assign(std::size_t(goto_count), 0);
@@ -165,7 +165,7 @@ void traverse_relation(const relation &r) {
   const int words = sets.row_words;
   const int32_t finished_mark = goto_count + 2;
   std::vector<int32_t> traversal_index(std::size_t(goto_count), 0);
-  std::vector<int16_t> traversal_stack(std::size_t(goto_count) + 1, 0);
+  std::vector<int32_t> traversal_stack(std::size_t(goto_count) + 1, 0);
   int height = 0;
   struct frame {
     int32_t node;
@@ -176,7 +176,7 @@ void traverse_relation(const relation &r) {
   frames.reserve(std::size_t(goto_count));
 
   auto enter = [&](int node) {
-    traversal_stack[std::size_t(++height)] = int16_t(node);
+    traversal_stack[std::size_t(++height)] = int32_t(node);
     traversal_index[node] = height;
     frames.push_back({node, height, r.start[node]});
   };
@@ -241,7 +241,7 @@ void init_goto_follows() {
     }
     for (; t < shifts->targets.size(); ++t) {
       const int x = state_symbol[shifts->targets[t]];
-      if (nullable_flags[x]) reads.edges.push_back(int16_t(map_goto(s, x)));
+      if (nullable_flags[x]) reads.edges.push_back(int32_t(map_goto(s, x)));
     }
   }
   reads.start[goto_count] = int32_t(reads.edges.size());
@@ -252,7 +252,7 @@ void init_goto_follows() {
 void add_lookback_edge(int state, int rule, int goto_number) {
   for (int row = lookahead_index[state]; row < lookahead_index[state + 1]; ++row) {
     if (lookahead_rule[row] == rule) {
-      work->lookback_pool.push_back({work->lookback_head[row], int16_t(goto_number)});
+      work->lookback_pool.push_back({work->lookback_head[row], int32_t(goto_number)});
       work->lookback_head[row] = int32_t(work->lookback_pool.size() - 1);
       return;
     }
@@ -265,13 +265,13 @@ void add_lookback_edge(int state, int rule, int goto_number) {
 relation transpose_relation(const relation &r, int n) {
   relation t;
   t.start.assign(std::size_t(n) + 1, 0);
-  for (int16_t j : r.edges) ++t.start[j + 1];
+  for (int32_t j : r.edges) ++t.start[j + 1];
   for (int j = 0; j < n; ++j) t.start[j + 1] += t.start[j];
   t.edges.assign(r.edges.size(), 0);
   std::vector<int32_t> fill(t.start.begin(), t.start.end() - 1);
   for (int i = 0; i < n; ++i)
     for (int32_t e = r.start[i]; e < r.start[i + 1]; ++e)
-      t.edges[std::size_t(fill[r.edges[std::size_t(e)]]++)] = int16_t(i);
+      t.edges[std::size_t(fill[r.edges[std::size_t(e)]]++)] = int32_t(i);
   return t;
 }
 
@@ -280,7 +280,7 @@ relation transpose_relation(const relation &r, int n) {
 // with the walk of every entry behind it should the order not hold.
 int successor(int state, int symbol) {
   if (const shift_list *shifts = state_shifts[state]) {
-    const int16_t *targets = shifts->targets.data();
+    const int32_t *targets = shifts->targets.data();
     int low = 0;
     int high = int(shifts->targets.size()) - 1;
     while (low <= high) {
@@ -292,7 +292,7 @@ int successor(int state, int symbol) {
       else
         high = middle - 1;
     }
-    for (int16_t target : shifts->targets)
+    for (int32_t target : shifts->targets)
       if (state_symbol[target] == symbol) return target;
   }
   internal_error("build_includes_and_lookbacks");
@@ -301,25 +301,25 @@ int successor(int state, int symbol) {
 void build_includes_and_lookbacks() {
   relation collected;
   collected.start.assign(std::size_t(goto_count) + 1, 0);
-  std::vector<int16_t> path(std::size_t(work->longest_rhs) + 1, 0);
+  std::vector<int32_t> path(std::size_t(work->longest_rhs) + 1, 0);
   for (int i = 0; i < goto_count; ++i) {
     collected.start[i] = int32_t(collected.edges.size());
     const int s1 = goto_from_state[i];
     const int a = state_symbol[goto_to_state[i]];
-    for (const int16_t *r = derivation_lists(a); *r >= 0; ++r) {
-      const int16_t *rhs = rule_items.data() + rule_rhs_start[*r];
+    for (const int32_t *r = derivation_lists(a); *r >= 0; ++r) {
+      const int32_t *rhs = rule_items.data() + rule_rhs_start[*r];
       int length = 0;
-      path[0] = int16_t(s1);
+      path[0] = int32_t(s1);
       for (int state = s1; rhs[length] > 0; ++length) {
         state = successor(state, rhs[length]);
-        path[std::size_t(length) + 1] = int16_t(state);
+        path[std::size_t(length) + 1] = int32_t(state);
       }
       if (!state_is_consistent[path[std::size_t(length)]])
         add_lookback_edge(path[std::size_t(length)], *r, i);
       for (int j = length; j >= 1; --j) {
         const int y = rhs[j - 1];
         if (y < token_count) break;
-        collected.edges.push_back(int16_t(map_goto(path[std::size_t(j) - 1], y)));
+        collected.edges.push_back(int32_t(map_goto(path[std::size_t(j) - 1], y)));
         if (!nullable_flags[y]) break;
       }
     }

@@ -282,7 +282,7 @@ void copy_action_text(rule_node *head, int stack_offset) {
   copy.write_case_head();
   copy.copy_body();
   std::fputs(closing_text, action_file);
-  if (copy.has_code) rules_with_actions.push_back(int16_t(rule_count));
+  if (copy.has_code) rules_with_actions.push_back(int32_t(rule_count));
   // A ',' right after an action is a slip that other readers forgive.
   int c = skip_blanks_and_comments();
   if (c == ',')

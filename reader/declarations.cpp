@@ -34,7 +34,7 @@ void attach_type_tag(symbol_entry *s, const std::string *tag) {
 void set_user_number(symbol_entry *s) {
   if (lexeme_number > GRAMMAR_LIMIT)
     fatal_format("token number %s too large (%d max)", number_text.c_str(), GRAMMAR_LIMIT);
-  s->user_number = static_cast<int16_t>(lexeme_number);
+  s->user_number = static_cast<int32_t>(lexeme_number);
   user_token_numbers_used = 1;
 }
 
@@ -73,7 +73,7 @@ void declare_types() {
   }
 }
 
-void declare_precedence(int16_t associativity) {
+void declare_precedence(int32_t associativity) {
   ++precedence_level;
   const std::string *tag = nullptr;
   int previous = -1;
@@ -82,7 +82,7 @@ void declare_precedence(int16_t associativity) {
     switch (t) {
       case LEX_IDENTIFIER: {
         symbol_entry *s = lexeme_symbol;
-        s->precedence = static_cast<int16_t>(precedence_level);
+        s->precedence = static_cast<int32_t>(precedence_level);
         s->associativity = associativity;
         if (s->kind == SYMBOL_NONTERMINAL) fatal_format("symbol %s redefined", s->name.c_str());
         s->kind = SYMBOL_TOKEN;
@@ -380,7 +380,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
         symbol_entry *s = lexeme_symbol;
         if (s->kind == excluded_kind) fatal_format("symbol %s redefined", s->name.c_str());
         if (new_kind == SYMBOL_NONTERMINAL && s->kind != SYMBOL_NONTERMINAL)
-          s->number = static_cast<int16_t>(nonterminal_count++);
+          s->number = static_cast<int32_t>(nonterminal_count++);
         s->kind = new_kind;
         attach_type_tag(s, tag);
         // Only a name can take an alias: a literal is one already.

@@ -96,7 +96,7 @@ symbol_entry *character_token(int code) {
   lexeme_text = name;
   symbol_entry *s = lookup_symbol(name);
   s->kind = SYMBOL_TOKEN;
-  if (s->user_number == 0) s->user_number = static_cast<int16_t>(code);
+  if (s->user_number == 0) s->user_number = static_cast<int32_t>(code);
   return s;
 }
 

@@ -54,15 +54,15 @@ void number_symbols() {
   int next_number = 1;
   for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
     if (s->kind == SYMBOL_NONTERMINAL) {
-      s->number = static_cast<int16_t>(s->number + token_count);
+      s->number = static_cast<int32_t>(s->number + token_count);
     } else {
       if (user_token_numbers_used && s->user_number == 0) {
         if (last_automatic_number >= GRAMMAR_LIMIT)
           fatal_format("token number %d too large (%d max)", last_automatic_number + 1, GRAMMAR_LIMIT);
-        s->user_number = static_cast<int16_t>(++last_automatic_number);
+        s->user_number = static_cast<int32_t>(++last_automatic_number);
       }
       if (s->user_number > max_user_token) max_user_token = s->user_number;
-      s->number = static_cast<int16_t>(next_number++);
+      s->number = static_cast<int32_t>(next_number++);
     }
     symbol_names[s->number] = s->name;
     symbol_precedence[s->number] = s->precedence;
@@ -74,7 +74,7 @@ void number_symbols() {
     user_token_map.assign(max_user_token + 1, 2);
     for (symbol_entry *s = first_created_symbol; s; s = s->next_created) {
       if (s->kind != SYMBOL_TOKEN) continue;
-      int16_t &entry = user_token_map[s->user_number];
+      int32_t &entry = user_token_map[s->user_number];
       if (entry != 2)
         fatal_format("tokens %s and %s both assigned number %d", symbol_names[entry].c_str(),
                      s->name.c_str(), s->user_number);
@@ -118,7 +118,7 @@ void build_rule_arrays() {
   for (rule_node *node = rule_list; node; node = node->next) {
     rule_node *head = node;
     rule_lhs[r] = head->symbol->number;
-    rule_rhs_start[r] = static_cast<int16_t>(i);
+    rule_rhs_start[r] = static_cast<int32_t>(i);
     for (node = head->next; node->symbol; node = node->next) {
       symbol_entry *s = node->symbol;
       rule_items[i++] = s->number;
@@ -131,7 +131,7 @@ void build_rule_arrays() {
       rule_precedence[r] = p->precedence;
       rule_associativity[r] = p->associativity;
     }
-    rule_items[i++] = static_cast<int16_t>(-r);
+    rule_items[i++] = static_cast<int32_t>(-r);
     ++r;
   }
   if (i != item_count || r - 1 != rule_count) internal_error("build_rule_arrays");

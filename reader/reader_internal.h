@@ -23,10 +23,10 @@ struct symbol_entry {
   std::string name;
   // Shared by every symbol that took the same tag; owned by the reader.
   const std::string *type_tag = nullptr;
-  int16_t number = 0;
-  int16_t precedence = 0;
-  int16_t associativity = 0;
-  int16_t user_number = 0;
+  int32_t number = 0;
+  int32_t precedence = 0;
+  int32_t associativity = 0;
+  int32_t user_number = 0;
   uint8_t kind = SYMBOL_UNKNOWN;
 };
 

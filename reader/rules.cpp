@@ -31,7 +31,7 @@ void count_item() {
 
 void make_nonterminal(symbol_entry *s) {
   s->kind = SYMBOL_NONTERMINAL;
-  s->number = static_cast<int16_t>(nonterminal_count++);
+  s->number = static_cast<int32_t>(nonterminal_count++);
 }
 
 symbol_entry *generate_nonterminal() {
@@ -204,7 +204,7 @@ void reset_rules() {
 void note_rule_line() {
   if (rule_count >= static_cast<int>(rule_line.size())) rule_line.resize(2 * rule_count);
   // Lines are kept in 16 bits; a line beyond that range is held at the top.
-  rule_line[rule_count] = static_cast<int16_t>(current_line > GRAMMAR_LIMIT ? GRAMMAR_LIMIT : current_line);
+  rule_line[rule_count] = static_cast<int32_t>(current_line > GRAMMAR_LIMIT ? GRAMMAR_LIMIT : current_line);
 }
 
 void read_rules() {

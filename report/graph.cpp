@@ -41,7 +41,7 @@ void write_state_node(text_buffer &out, int state) {
   out.text("\\l");
   dot_text label{out};
   if (const state_core *core = state_cores[state])
-    for (int16_t item : core->kernel) {
+    for (int32_t item : core->kernel) {
       append_kernel_item(label, item);
       out.text("\\l");
     }
@@ -55,7 +55,7 @@ void write_state_edges(text_buffer &out, int state) {
   const shift_list *shifts = state_shifts[state];
   if (!shifts) return;
   dot_text label{out};
-  for (int16_t target : shifts->targets) {
+  for (int32_t target : shifts->targets) {
     if (target == 0) continue;  // a shift removed by precedence
     out.text("  s");
     out.number(state, 0);

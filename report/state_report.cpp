@@ -53,7 +53,7 @@ void write_token_types() {
 void write_kernel_items(int state) {
   const state_core *core = state_cores[state];
   if (!core || core->kernel.empty()) return;
-  for (int16_t item : core->kernel) {
+  for (int32_t item : core->kernel) {
     out.text("    ");
     append_kernel_item(out, item);
     out.character('\n');
@@ -72,7 +72,7 @@ void write_state_actions(int state) {
   // Shifts on tokens come first; removed entries are 0.
   std::size_t first_goto = 0;
   if (shifts) {
-    const std::vector<int16_t> &targets = shifts->targets;
+    const std::vector<int32_t> &targets = shifts->targets;
     for (; first_goto < targets.size(); ++first_goto) {
       int target = targets[first_goto];
       if (target == 0) continue;
@@ -86,9 +86,9 @@ void write_state_actions(int state) {
     if (first_goto > 0) out.character('\n');
   }
 
-  const std::vector<int16_t> &errors = error_actions[state];
+  const std::vector<int32_t> &errors = error_actions[state];
   if (!errors.empty()) {
-    for (int16_t token : errors) {
+    for (int32_t token : errors) {
       if (token == 0) continue;
       put_action_name(token);
       out.text("error (nonassociative)\n");

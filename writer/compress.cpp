@@ -16,25 +16,25 @@
 #include "writer/records.h"
 
 int vector_count;
-std::vector<std::vector<int16_t>> vector_keys;
-std::vector<std::vector<int16_t>> vector_values;
-std::vector<int16_t> vector_size;
-std::vector<int16_t> vector_span;
-std::vector<int16_t> action_buffer;
-std::vector<int16_t> packing_order;
+std::vector<std::vector<int32_t>> vector_keys;
+std::vector<std::vector<int32_t>> vector_values;
+std::vector<int32_t> vector_size;
+std::vector<int32_t> vector_span;
+std::vector<int32_t> action_buffer;
+std::vector<int32_t> packing_order;
 int packed_vector_count;
-std::vector<int16_t> vector_offset;
-std::vector<int16_t> packed_values;
-std::vector<int16_t> packed_keys;
+std::vector<int32_t> vector_offset;
+std::vector<int32_t> packed_values;
+std::vector<int32_t> packed_keys;
 int first_free_cell;
 int last_used_cell;
 
 namespace {
 
-constexpr int16_t YYFLAG = -32767;
+constexpr int32_t YYFLAG = -32767;
 
-std::vector<int16_t> goto_target_tally;
-std::vector<int16_t> offsets_taken;
+std::vector<int32_t> goto_target_tally;
+std::vector<int32_t> offsets_taken;
 // Offsets already given, indexed by offset + 32768, so that the "offset
 // must be new" test costs one look-up instead of a walk of offsets_taken.
 std::vector<uint8_t> offset_in_use;
@@ -42,12 +42,12 @@ std::vector<uint8_t> offset_in_use;
 // The tokens whose entry of action_buffer build_action_row made non-zero
 // (entries set to 0 again stay listed), so that neither clearing the row
 // nor collecting its vector walks every token.
-std::vector<int16_t> row_tokens;
+std::vector<int32_t> row_tokens;
 // The same tokens as a bit set, so that the vector collects them in
 // ascending order without sorting.
 std::vector<uint64_t> row_token_bits;
 // The entries of the vector being recorded, reused from vector to vector.
-std::vector<int16_t> entry_keys, entry_values;
+std::vector<int32_t> entry_keys, entry_values;
 
 // The used cells of packed_values (non-zero values) as a bit set, 64 cells
 // a word, mirroring packed_values exactly.
@@ -83,9 +83,9 @@ int next_free_cell(int cell) {
   return found < packed_table_size ? found : packed_table_size;
 }
 
-void set_row_entry(int token, int16_t value) {
+void set_row_entry(int token, int32_t value) {
   if (action_buffer[token] == 0) {
-    row_tokens.push_back(int16_t(token));
+    row_tokens.push_back(int32_t(token));
     row_token_bits[std::size_t(token) >> 6] |= uint64_t(1) << (token & 63);
   }
   action_buffer[token] = value;
@@ -96,11 +96,11 @@ void release(std::vector<T> &table) {
   std::vector<T>().swap(table);
 }
 
-void make_vector(int vector, const std::vector<int16_t> &keys, const std::vector<int16_t> &values) {
+void make_vector(int vector, const std::vector<int32_t> &keys, const std::vector<int32_t> &values) {
   vector_keys[vector] = keys;
   vector_values[vector] = values;
-  vector_size[vector] = int16_t(keys.size());
-  vector_span[vector] = int16_t(keys.back() - keys.front() + 1);
+  vector_size[vector] = int32_t(keys.size());
+  vector_span[vector] = int32_t(keys.back() - keys.front() + 1);
 }
 
 // Every structure of the automaton and the lookaheads that only the state
@@ -134,7 +134,7 @@ void allocate_vectors(int count) {
 }
 
 int build_action_row(int state) {
-  for (int16_t token : row_tokens)
+  for (int32_t token : row_tokens)
     if (token < int(action_buffer.size())) action_buffer[token] = 0;
   row_tokens.clear();
   row_token_bits.assign(std::size_t(set_words(int(action_buffer.size()))), 0);
@@ -152,7 +152,7 @@ int build_action_row(int state) {
     int words = set_words(token_count);
     for (int row = end_row - 1; row >= first_row; --row) {
       const bit_word *lookaheads = lookahead_sets.row(row);
-      int16_t value = int16_t(-lookahead_rule[row]);
+      int32_t value = int32_t(-lookahead_rule[row]);
       for (int w = 0; w < words; ++w)
         for (bit_word bits = lookaheads[w]; bits; bits &= bits - 1) {
           int token = w * W + std::countr_zero(bits);
@@ -163,7 +163,7 @@ int build_action_row(int state) {
 
   // Shifts win over reductions on the same token.
   if (shifts) {
-    for (int16_t target : shifts->targets) {
+    for (int32_t target : shifts->targets) {
       if (target == 0) continue;
       int symbol = state_symbol[target];
       if (symbol >= token_count) break;
@@ -173,7 +173,7 @@ int build_action_row(int state) {
   }
 
   if (state < int(error_actions.size()))
-    for (int16_t token : error_actions[state]) set_row_entry(token, YYFLAG);
+    for (int32_t token : error_actions[state]) set_row_entry(token, YYFLAG);
 
   if (reduces && !no_default) {
     if (state_is_consistent[state]) {
@@ -183,21 +183,21 @@ int build_action_row(int state) {
       for (int row = first_row; row < end_row; ++row) {
         int rule = lookahead_rule[row];
         int count = 0;
-        for (int16_t token : row_tokens) count += action_buffer[token] == int16_t(-rule);
+        for (int32_t token : row_tokens) count += action_buffer[token] == int32_t(-rule);
         if (count > best_count) {
           best_count = count;
           default_rule = rule;
         }
       }
       if (default_rule)
-        for (int16_t token : row_tokens)
-          if (action_buffer[token] == int16_t(-default_rule)) action_buffer[token] = 0;
+        for (int32_t token : row_tokens)
+          if (action_buffer[token] == int32_t(-default_rule)) action_buffer[token] = 0;
     }
   }
 
   // Without a default every missing entry is an error already.
   if (default_rule == 0)
-    for (int16_t token : row_tokens)
+    for (int32_t token : row_tokens)
       if (action_buffer[token] == YYFLAG) action_buffer[token] = 0;
   return default_rule;
 }
@@ -209,7 +209,7 @@ void record_state_vector(int state) {
     for (uint64_t bits = row_token_bits[word]; bits; bits &= bits - 1) {
       int token = int(word * 64) + std::countr_zero(bits);
       if (action_buffer[token] == 0) continue;
-      entry_keys.push_back(int16_t(token));
+      entry_keys.push_back(int32_t(token));
       entry_values.push_back(action_buffer[token]);
     }
   if (!entry_keys.empty()) make_vector(state, entry_keys, entry_values);
@@ -249,10 +249,10 @@ void record_goto_vector(int nonterminal, int default_state) {
 void sort_vectors() {
   packing_order.clear();
   for (int vector = 0; vector < vector_count; ++vector)
-    if (vector_size[vector] > 0) packing_order.push_back(int16_t(vector));
+    if (vector_size[vector] > 0) packing_order.push_back(int32_t(vector));
   // The vector number settles ties, so no two entries compare equal and
   // an in-place sort gives the one order there is.
-  std::sort(packing_order.begin(), packing_order.end(), [](int16_t a, int16_t b) {
+  std::sort(packing_order.begin(), packing_order.end(), [](int32_t a, int32_t b) {
     if (vector_span[a] != vector_span[b]) return vector_span[a] > vector_span[b];
     if (vector_size[a] != vector_size[b]) return vector_size[a] > vector_size[b];
     return a < b;
@@ -264,8 +264,8 @@ namespace {
 
 uint64_t vector_hash(int vector) {
   uint64_t hash = 0x9e3779b97f4a7c15u;
-  const std::vector<int16_t> &keys = vector_keys[vector];
-  const std::vector<int16_t> &values = vector_values[vector];
+  const std::vector<int32_t> &keys = vector_keys[vector];
+  const std::vector<int32_t> &values = vector_values[vector];
   for (std::size_t k = 0; k < keys.size(); ++k) {
     uint64_t entry = uint64_t(uint16_t(keys[k])) << 16 | uint16_t(values[k]);
     hash = (hash ^ entry) * 0x100000001b3u;
@@ -311,8 +311,8 @@ int find_identical_vector(int position) {
 
 int pack_vector(int position) {
   int vector = packing_order[position];
-  const std::vector<int16_t> &keys = vector_keys[vector];
-  const std::vector<int16_t> &values = vector_values[vector];
+  const std::vector<int32_t> &keys = vector_keys[vector];
+  const std::vector<int32_t> &values = vector_values[vector];
   if (keys.empty()) internal_error("pack_vector");
   const int first_key = keys.front();
   const int size = int(keys.size());
@@ -345,7 +345,7 @@ int pack_vector(int position) {
   // the first-fit search meets them, for the table-size error.
   for (; offset < packed_table_size; ++offset) {
     bool fits = true;
-    for (int16_t key : keys) {
+    for (int32_t key : keys) {
       int cell = offset + key;
       if (cell >= packed_table_size)
         fatal_format("maximum table size (%d) exceeded", packed_table_size);
@@ -387,10 +387,10 @@ void place_vectors() {
   for (int position = 0; position < packed_vector_count; ++position) {
     int identical = find_identical_vector(position);
     int offset = identical != -1 ? vector_offset[identical] : pack_vector(position);
-    offsets_taken[position] = int16_t(offset);
+    offsets_taken[position] = int32_t(offset);
     offset_in_use[offset + 32768] = 1;
     offset_bits[(offset + 32768) >> 6] |= uint64_t(1) << ((offset + 32768) & 63);
-    vector_offset[packing_order[position]] = int16_t(offset);
+    vector_offset[packing_order[position]] = int32_t(offset);
   }
 
   release(vector_keys);
@@ -410,9 +410,9 @@ void write_compressed_tables(text_buffer &out) {
 
   action_buffer.assign(token_count, 0);
   row_tokens.clear();
-  std::vector<int16_t> default_rules(state_count);
+  std::vector<int32_t> default_rules(state_count);
   for (int state = 0; state < state_count; ++state) {
-    default_rules[state] = int16_t(build_action_row(state));
+    default_rules[state] = int32_t(build_action_row(state));
     record_state_vector(state);
   }
   write_number_table(out, "short", "yydefact", state_count - 1, 4, 4,
@@ -422,10 +422,10 @@ void write_compressed_tables(text_buffer &out) {
   release(row_token_bits);
   release_state_structures();
 
-  std::vector<int16_t> default_gotos(nonterminal_count);
+  std::vector<int32_t> default_gotos(nonterminal_count);
   for (int nonterminal = token_count; nonterminal < symbol_count; ++nonterminal) {
     int target = choose_default_goto(nonterminal);
-    default_gotos[nonterminal - token_count] = int16_t(target);
+    default_gotos[nonterminal - token_count] = int32_t(target);
     record_goto_vector(nonterminal, target);
   }
   write_number_table(out, "short", "yydefgoto", nonterminal_count - 1, 6, 6,

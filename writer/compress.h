@@ -12,17 +12,17 @@ inline constexpr int packed_table_size = 32700;
 
 // Per vector: states 0 .. state_count - 1, then the nonterminals in order.
 extern int vector_count;
-extern std::vector<std::vector<int16_t>> vector_keys;    // ascending
-extern std::vector<std::vector<int16_t>> vector_values;
-extern std::vector<int16_t> vector_size;
-extern std::vector<int16_t> vector_span;                 // last - first key + 1
+extern std::vector<std::vector<int32_t>> vector_keys;    // ascending
+extern std::vector<std::vector<int32_t>> vector_values;
+extern std::vector<int32_t> vector_size;
+extern std::vector<int32_t> vector_span;                 // last - first key + 1
 
-extern std::vector<int16_t> action_buffer;               // token_count entries
-extern std::vector<int16_t> packing_order;
+extern std::vector<int32_t> action_buffer;               // token_count entries
+extern std::vector<int32_t> packing_order;
 extern int packed_vector_count;
-extern std::vector<int16_t> vector_offset;               // YYFLAG when empty
-extern std::vector<int16_t> packed_values;               // free: 0
-extern std::vector<int16_t> packed_keys;                 // free: -1
+extern std::vector<int32_t> vector_offset;               // YYFLAG when empty
+extern std::vector<int32_t> packed_values;               // free: 0
+extern std::vector<int32_t> packed_keys;                 // free: -1
 extern int first_free_cell;
 extern int last_used_cell;
 

@@ -7,23 +7,23 @@
 parse_records records;
 
 void gather_rule_records() {
-  std::vector<int16_t> &rules = records.rules;
+  std::vector<int32_t> &rules = records.rules;
   rules.assign(2 * std::size_t(rule_count + 1), 0);
   std::vector<bool> has_action(rule_count + 1);
   for (int r : rules_with_actions) has_action[r] = true;
   for (int r = 1; r <= rule_count; ++r) {
     int length = rule_length(r);
-    rules[2 * r] = int16_t(rule_lhs[r] - token_count);
-    rules[2 * r + 1] = int16_t(has_action[r] ? -1 - length : length);
+    rules[2 * r] = int32_t(rule_lhs[r] - token_count);
+    rules[2 * r + 1] = int32_t(has_action[r] ? -1 - length : length);
   }
 }
 
 namespace {
 
-void write_pairs(text_buffer &out, const char *name, std::vector<int16_t> &table) {
+void write_pairs(text_buffer &out, const char *name, std::vector<int32_t> &table) {
   write_number_table(out, "short", name, int(table.size()) - 1, 6, 6,
                      [&](int k) { return int(table[k]); });
-  std::vector<int16_t>().swap(table);
+  std::vector<int32_t>().swap(table);
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ struct parse_records {
   // the nonterminals (yyr1 - YYNTBASE) and the length of the right-hand
   // side (yyr2), or -1 - the length when the rule's action does something
   // (rules_with_actions).
-  std::vector<int16_t> rules;
+  std::vector<int32_t> rules;
   // Per state: yypact, yydefact.
-  std::vector<int16_t> states;
+  std::vector<int32_t> states;
   // Per nonterminal: yypgoto, yydefgoto.
-  std::vector<int16_t> gotos;
+  std::vector<int32_t> gotos;
   // Per cell 0 .. YYLAST: yycheck, yytable.
-  std::vector<int16_t> cells;
+  std::vector<int32_t> cells;
 };
 
 extern parse_records records;
@@ -31,9 +31,9 @@ extern parse_records records;
 // Fills records.rules from rule_lhs, rule_rhs_start and rules_with_actions.
 void gather_rule_records();
 // Appends one pair to a record table.
-inline void add_record(std::vector<int16_t> &table, int first, int second) {
-  table.push_back(int16_t(first));
-  table.push_back(int16_t(second));
+inline void add_record(std::vector<int32_t> &table, int first, int second) {
+  table.push_back(int32_t(first));
+  table.push_back(int32_t(second));
 }
 // The tables yyrules, yystates, yygotos and yycells; releases the records.
 void write_parse_records(text_buffer &out);

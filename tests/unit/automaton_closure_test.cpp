@@ -30,7 +30,7 @@ TEST(BitMatrix, TransitiveClosureAcrossWords) {
   EXPECT_EQ(set_members(r.row(2), 3), (std::vector<int>{2}));
 }
 
-std::vector<int> closure_of(std::vector<int16_t> kernel) {
+std::vector<int> closure_of(std::vector<int32_t> kernel) {
   item_closure(kernel.data(), int(kernel.size()));
   return std::vector<int>(closure_items.begin(), closure_items.begin() + closure_length);
 }
@@ -90,7 +90,7 @@ TEST_F(ItemClosure, RulesInLaterWords) {
   text += " | 'p' X; X: 'q';";
   prepare(text);
   ASSERT_EQ(rule_count, W + 3);
-  const int16_t before_x = int16_t(rule_rhs_start[66] + 1);
+  const int32_t before_x = int32_t(rule_rhs_start[66] + 1);
   EXPECT_EQ(closure_of({before_x}), (std::vector<int>{before_x, rule_rhs_start[W + 3]}));
   // The initial state lists the first items of all 66 rules of S.
   std::vector<int> initial = closure_of({});

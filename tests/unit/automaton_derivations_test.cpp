@@ -9,7 +9,7 @@ namespace {
 
 std::vector<int> list_of(const std::string &nonterminal) {
   std::vector<int> out;
-  const int16_t *r = derivation_lists(symbol_number(nonterminal));
+  const int32_t *r = derivation_lists(symbol_number(nonterminal));
   while (*r >= 0) out.push_back(*r++);
   out.push_back(*r);
   return out;

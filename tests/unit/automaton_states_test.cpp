@@ -17,7 +17,7 @@ std::string shift_table() {
   std::ostringstream out;
   for (const shift_list &record : shift_lists) {
     out << record.state << ":";
-    for (int16_t t : record.targets) out << ' ' << t;
+    for (int32_t t : record.targets) out << ' ' << t;
     out << "; ";
   }
   return out.str();
@@ -27,7 +27,7 @@ std::string reduction_table() {
   std::ostringstream out;
   for (const reduction_list &record : reduction_lists) {
     out << record.state << ":";
-    for (int16_t r : record.rules) out << ' ' << r;
+    for (int32_t r : record.rules) out << ' ' << r;
     out << "; ";
   }
   return out.str();
@@ -67,9 +67,9 @@ TEST(LR0States, StartGotoWithTransitionsIsLastShiftList) {
   EXPECT_EQ(accepting_state, 5);
   EXPECT_EQ(state_count, 6);
   // Kernels: 'y' enters after item 3, S after item 0, 'x' after item 1.
-  EXPECT_EQ(state_list[1].kernel, (std::vector<int16_t>{4}));
-  EXPECT_EQ(state_list[2].kernel, (std::vector<int16_t>{1}));
-  EXPECT_EQ(state_list[3].kernel, (std::vector<int16_t>{2}));
+  EXPECT_EQ(state_list[1].kernel, (std::vector<int32_t>{4}));
+  EXPECT_EQ(state_list[2].kernel, (std::vector<int32_t>{1}));
+  EXPECT_EQ(state_list[3].kernel, (std::vector<int32_t>{2}));
 }
 
 TEST(LR0States, NoStartGotoInStateZero) {
@@ -106,7 +106,7 @@ TEST(LR0States, StartGotoWithoutTransitionsInsertedInOrder) {
   expect_numbered_in_order();
   const int S = symbol_number("S");
   int g = -1;
-  for (int16_t t : shift_lists.front().targets)
+  for (int32_t t : shift_lists.front().targets)
     if (state_list[std::size_t(t)].entry_symbol == S) g = t;
   ASSERT_GT(g, 0);
   // The state list records stay in ascending state order, and G leads to
@@ -116,11 +116,11 @@ TEST(LR0States, StartGotoWithoutTransitionsInsertedInOrder) {
     EXPECT_LT(previous, record.state);
     previous = record.state;
     if (record.state == g) {
-      EXPECT_EQ(record.targets, (std::vector<int16_t>{int16_t(state_count - 2)}));
+      EXPECT_EQ(record.targets, (std::vector<int32_t>{int32_t(state_count - 2)}));
     }
   }
   EXPECT_EQ(shift_lists.back().state, state_count - 2);
-  EXPECT_EQ(shift_lists.back().targets, (std::vector<int16_t>{int16_t(state_count - 1)}));
+  EXPECT_EQ(shift_lists.back().targets, (std::vector<int32_t>{int32_t(state_count - 1)}));
 }
 
 TEST(LR0States, SharedStartGotoGetsStateOfItsOwn) {
@@ -136,7 +136,7 @@ TEST(LR0States, SharedStartGotoGetsStateOfItsOwn) {
   EXPECT_EQ(accepting_state, 10);
   EXPECT_EQ(state_list[8].entry_symbol, s);
   EXPECT_EQ(state_list[8].kernel, state_list[3].kernel);
-  EXPECT_EQ(state_list[3].kernel, (std::vector<int16_t>{10}));
+  EXPECT_EQ(state_list[3].kernel, (std::vector<int32_t>{10}));
 }
 
 TEST(LR0States, SharedStartGotoKeepsItsTransitionsInTheCopy) {
@@ -148,7 +148,7 @@ TEST(LR0States, SharedStartGotoKeepsItsTransitionsInTheCopy) {
   const int S = symbol_number("S");
   const shift_list &state0 = shift_lists.front();
   int copy = -1;
-  for (int16_t t : state0.targets)
+  for (int32_t t : state0.targets)
     if (state_list[std::size_t(t)].entry_symbol == S) copy = t;
   ASSERT_EQ(copy, state_count - 3);
   const shift_list *copy_shifts = nullptr, *original_shifts = nullptr;
@@ -159,7 +159,7 @@ TEST(LR0States, SharedStartGotoKeepsItsTransitionsInTheCopy) {
       original_shifts = &record;
   }
   ASSERT_TRUE(copy_shifts && original_shifts);
-  std::vector<int16_t> expected{int16_t(copy + 1)};
+  std::vector<int32_t> expected{int32_t(copy + 1)};
   expected.insert(expected.end(), original_shifts->targets.begin(), original_shifts->targets.end());
   EXPECT_EQ(copy_shifts->targets, expected);
 }
@@ -169,14 +169,14 @@ TEST(LR0States, KernelsShareOnlyWithTheSameSymbol) {
   // {B -> 'b' . X}; both reach X -> 'x' . through the same state.
   load_grammar("S: A | B | 'c' A; A: 'a' X; B: 'b' X; X: 'x';");
   run_automaton();
-  std::map<std::vector<int16_t>, int> seen;
+  std::map<std::vector<int32_t>, int> seen;
   for (const state_core &s : state_list) {
     if (s.kernel.empty()) continue;
     EXPECT_TRUE(seen.emplace(s.kernel, s.number).second) << "kernel repeated in state " << s.number;
   }
   // 'a' from state 0 and from the state after 'c' reach one state.
   int after_a = -1, after_c = -1;
-  for (int16_t t : shift_lists.front().targets) {
+  for (int32_t t : shift_lists.front().targets) {
     if (state_list[std::size_t(t)].entry_symbol == symbol_number("'a'")) after_a = t;
     if (state_list[std::size_t(t)].entry_symbol == symbol_number("'c'")) after_c = t;
   }
@@ -206,7 +206,7 @@ TEST(LR0States, TransitionsSortedAndEntrySymbolsMatch) {
   run_automaton();
   for (const shift_list &record : shift_lists) {
     int previous = -1;
-    for (int16_t t : record.targets) {
+    for (int32_t t : record.targets) {
       int symbol = state_list[std::size_t(t)].entry_symbol;
       if (record.state != 0 || t < accepting_state - 2) {
         EXPECT_LT(previous, symbol);

@@ -138,7 +138,7 @@ TEST(ConflictCounts, SummaryWithoutReportLines) {
 std::string reduction_lines(const std::vector<std::string> &token_names,
                             const std::vector<int> &shifted,
                             const std::vector<std::vector<int>> &rows,
-                            const std::vector<int16_t> &errors = {}) {
+                            const std::vector<int32_t> &errors = {}) {
   hand_automaton g;
   for (const std::string &name : token_names) g.token(name);
   const char *lhs_names[] = {"a", "b", "c"};
@@ -146,8 +146,8 @@ std::string reduction_lines(const std::vector<std::string> &token_names,
   for (std::size_t k = 0; k < rows.size(); ++k) lhs.push_back(g.nonterminal(lhs_names[k]));
   for (std::size_t k = 0; k < rows.size(); ++k) g.rule(lhs[k], {});
   hand_automaton::hand_state &s0 = g.state();
-  for (std::size_t k = 0; k < shifted.size(); ++k) s0.targets.push_back(int16_t(k + 1));
-  for (std::size_t k = 0; k < rows.size(); ++k) s0.rules.push_back(int16_t(k + 1));
+  for (std::size_t k = 0; k < shifted.size(); ++k) s0.targets.push_back(int32_t(k + 1));
+  for (std::size_t k = 0; k < rows.size(); ++k) s0.rules.push_back(int32_t(k + 1));
   s0.lookaheads = rows;
   for (int token : shifted) g.state().entry_symbol = token;
   g.load();
@@ -201,7 +201,7 @@ TEST(ReductionLines, LayoutOfEachKindOfState) {
             "\n");
   // Error tokens count as taken when the default row is chosen: row 1
   // serves only X of its own, so row 2 with two tokens is the default.
-  EXPECT_EQ(reduction_lines(names, {}, {{p, x}, {q, longname}}, {int16_t(p)}),
+  EXPECT_EQ(reduction_lines(names, {}, {{p, x}, {q, longname}}, {int32_t(p)}),
             "    'p' \treduce  1  (a)\n"
             "    X   \treduce  1  (a)\n"
             "    $default\treduce  2  (b)\n"

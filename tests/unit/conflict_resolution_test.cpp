@@ -26,15 +26,15 @@ TEST(ConflictResolution, PrecedenceAndAssociativityOfOperatorGrammar) {
 
   // %left ties reduce: the shift on '+' in state 6 is zeroed in place, and
   // the higher '^' and '<' keep their shifts and leave the row.
-  EXPECT_EQ(state_shifts[6]->targets, (std::vector<int16_t>{0, 4, 5}));
+  EXPECT_EQ(state_shifts[6]->targets, (std::vector<int32_t>{0, 4, 5}));
   EXPECT_EQ(row_tokens(lookahead_index[6]), (std::vector<int>{0, g.plus}));
   // %right ties shift; the lower '+' reduces.
-  EXPECT_EQ(state_shifts[7]->targets, (std::vector<int16_t>{0, 4, 5}));
+  EXPECT_EQ(state_shifts[7]->targets, (std::vector<int32_t>{0, 4, 5}));
   EXPECT_EQ(row_tokens(lookahead_index[7]), (std::vector<int>{0, g.plus}));
   // %nonassoc ties make an error: no shift, no reduction, an error action.
-  EXPECT_EQ(state_shifts[8]->targets, (std::vector<int16_t>{0, 0, 0}));
+  EXPECT_EQ(state_shifts[8]->targets, (std::vector<int32_t>{0, 0, 0}));
   EXPECT_EQ(row_tokens(lookahead_index[8]), (std::vector<int>{0, g.plus, g.power}));
-  EXPECT_EQ(error_actions[8], (std::vector<int16_t>{int16_t(g.less)}));
+  EXPECT_EQ(error_actions[8], (std::vector<int32_t>{int32_t(g.less)}));
   for (int s = 0; s < state_count; ++s)
     if (s != 8) {
       EXPECT_TRUE(error_actions[s].empty()) << s;
@@ -55,7 +55,7 @@ TEST(ConflictResolution, NothingIsLoggedWithoutVerbose) {
   resolve_conflicts();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "CONFLICT:resolve_sr_conflict request 4 bytes\n");
-  EXPECT_EQ(state_shifts[6]->targets, (std::vector<int16_t>{0, 4, 5}));
+  EXPECT_EQ(state_shifts[6]->targets, (std::vector<int32_t>{0, 4, 5}));
 }
 
 // One inconsistent state with shifts on the given tokens and one row per
@@ -69,8 +69,8 @@ struct one_state : hand_automaton {
     for (int t : rule_tokens) rule(n, {t});
     hand_state &s0 = state();
     s0.entry_symbol = 0;
-    for (std::size_t k = 0; k < shifted.size(); ++k) s0.targets.push_back(int16_t(k + 1));
-    for (std::size_t k = 0; k < rule_tokens.size(); ++k) s0.rules.push_back(int16_t(k + 1));
+    for (std::size_t k = 0; k < shifted.size(); ++k) s0.targets.push_back(int32_t(k + 1));
+    for (std::size_t k = 0; k < rule_tokens.size(); ++k) s0.rules.push_back(int32_t(k + 1));
     s0.lookaheads = rows;
     for (int t : shifted) state().entry_symbol = t;
     load();
@@ -102,7 +102,7 @@ TEST(ConflictResolution, RelativeLevelsDecide) {
       EXPECT_EQ(log, "");
       EXPECT_EQ(conflicts_found, 1);
       EXPECT_EQ(state_has_conflicts[0], 1);
-      EXPECT_EQ(state_shifts[0]->targets, (std::vector<int16_t>{1}));
+      EXPECT_EQ(state_shifts[0]->targets, (std::vector<int32_t>{1}));
       EXPECT_EQ(row_tokens(0), (std::vector<int>{0, shifted}));
       continue;
     }
@@ -110,10 +110,10 @@ TEST(ConflictResolution, RelativeLevelsDecide) {
                        c.outcome + ".\n");
     EXPECT_EQ(conflicts_found, 0);
     if (std::string(c.outcome) == "shift") {
-      EXPECT_EQ(state_shifts[0]->targets, (std::vector<int16_t>{1}));
+      EXPECT_EQ(state_shifts[0]->targets, (std::vector<int32_t>{1}));
       EXPECT_EQ(row_tokens(0), (std::vector<int>{0}));
     } else {
-      EXPECT_EQ(state_shifts[0]->targets, (std::vector<int16_t>{0}));
+      EXPECT_EQ(state_shifts[0]->targets, (std::vector<int32_t>{0}));
       EXPECT_EQ(row_tokens(0), (std::vector<int>{0, shifted}));
     }
   }
@@ -144,7 +144,7 @@ TEST(ConflictResolution, ConsistentStatesAreNeverExamined) {
   resolve_conflicts();
   EXPECT_EQ(report.text(), "");
   EXPECT_EQ(conflicts_found, 0);
-  EXPECT_EQ(state_shifts[0]->targets, (std::vector<int16_t>{1}));
+  EXPECT_EQ(state_shifts[0]->targets, (std::vector<int32_t>{1}));
 }
 
 TEST(ConflictResolution, NonassociativeErrorsOfEveryRowAreKept) {
@@ -165,8 +165,8 @@ TEST(ConflictResolution, NonassociativeErrorsOfEveryRowAreKept) {
   EXPECT_EQ(report.text(),
             "Conflict in state 0 between rule 1 and token '<' resolved as an error.\n"
             "Conflict in state 0 between rule 2 and token '+' resolved as reduce.\n");
-  EXPECT_EQ(state_shifts[0]->targets, (std::vector<int16_t>{0, 0}));
-  EXPECT_EQ(error_actions[0], (std::vector<int16_t>{int16_t(less)}));
+  EXPECT_EQ(state_shifts[0]->targets, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(error_actions[0], (std::vector<int32_t>{int32_t(less)}));
 }
 
 TEST(ConflictResolution, ErrorTokensOfTwoRowsMergeAscending) {
@@ -183,8 +183,8 @@ TEST(ConflictResolution, ErrorTokensOfTwoRowsMergeAscending) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "CONFLICT:resolve_sr_conflict request 4 bytes\n"
             "CONFLICT:resolve_sr_conflict request 6 bytes\n");
-  EXPECT_EQ(error_actions[0], (std::vector<int16_t>{int16_t(p), int16_t(q), int16_t(r)}));
-  EXPECT_EQ(state_shifts[0]->targets, (std::vector<int16_t>{0, 0, 0}));
+  EXPECT_EQ(error_actions[0], (std::vector<int32_t>{int32_t(p), int32_t(q), int32_t(r)}));
+  EXPECT_EQ(state_shifts[0]->targets, (std::vector<int32_t>{0, 0, 0}));
 }
 
 }  // namespace

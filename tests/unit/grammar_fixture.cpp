@@ -114,10 +114,10 @@ void load_grammar(const std::string &text) {
   rule_line.assign(std::size_t(rule_count) + 1, 0);
   rule_items.clear();
   for (int r = 1; r <= rule_count; ++r) {
-    rule_lhs[r] = int16_t(numbers[rules[r - 1].lhs]);
-    rule_rhs_start[r] = int16_t(rule_items.size());
-    for (const std::string &s : rules[r - 1].rhs) rule_items.push_back(int16_t(numbers[s]));
-    rule_items.push_back(int16_t(-r));
+    rule_lhs[r] = int32_t(numbers[rules[r - 1].lhs]);
+    rule_rhs_start[r] = int32_t(rule_items.size());
+    for (const std::string &s : rules[r - 1].rhs) rule_items.push_back(int32_t(numbers[s]));
+    rule_items.push_back(int32_t(-r));
   }
   item_count = int(rule_items.size());
   rule_items.push_back(0);

@@ -26,14 +26,14 @@ struct hand_automaton {
   };
   struct hand_state {
     int entry_symbol = 0;
-    std::vector<int16_t> kernel;
-    std::vector<int16_t> targets;
-    std::vector<int16_t> rules;
+    std::vector<int32_t> kernel;
+    std::vector<int32_t> targets;
+    std::vector<int32_t> rules;
     std::vector<std::vector<int>> lookaheads;  // one per rule, when rows
   };
 
   std::vector<std::string> names{"$", "error", "$illegal."};
-  std::vector<int16_t> precedence{0, 0, 0}, associativity{0, 0, 0};
+  std::vector<int32_t> precedence{0, 0, 0}, associativity{0, 0, 0};
   std::vector<std::string> nonterminal_names;
   std::vector<hand_rule> rules;
   std::deque<hand_state> states;
@@ -44,8 +44,8 @@ struct hand_automaton {
 
   int token(const std::string &name, int level = 0, int assoc = ASSOC_NONE) {
     names.push_back(name);
-    precedence.push_back(int16_t(level));
-    associativity.push_back(int16_t(assoc));
+    precedence.push_back(int32_t(level));
+    associativity.push_back(int32_t(assoc));
     return int(names.size()) - 1;
   }
   // Nonterminals are numbered after every token: declare all tokens first.
@@ -92,10 +92,10 @@ struct hand_automaton {
     rule_associativity.assign(rule_count + 1, 0);
     for (int r = 1; r <= rule_count; ++r) {
       const hand_rule &plan = rules[r - 1];
-      rule_lhs[r] = int16_t(plan.lhs);
-      rule_rhs_start[r] = int16_t(rule_items.size());
+      rule_lhs[r] = int32_t(plan.lhs);
+      rule_rhs_start[r] = int32_t(rule_items.size());
       for (int symbol : plan.rhs) {
-        rule_items.push_back(int16_t(symbol));
+        rule_items.push_back(int32_t(symbol));
         if (symbol < token_count) {
           rule_precedence[r] = symbol_precedence[symbol];
           rule_associativity[r] = symbol_associativity[symbol];
@@ -105,7 +105,7 @@ struct hand_automaton {
         rule_precedence[r] = symbol_precedence[plan.prec_token];
         rule_associativity[r] = symbol_associativity[plan.prec_token];
       }
-      rule_items.push_back(int16_t(-r));
+      rule_items.push_back(int32_t(-r));
     }
     item_count = int(rule_items.size());
     rule_items.push_back(0);
@@ -125,36 +125,36 @@ struct hand_automaton {
     lookahead_rule.clear();
     for (int s = 0; s < state_count; ++s) {
       const hand_state &plan = states[s];
-      cores.push_back({int16_t(s), int16_t(plan.entry_symbol), plan.kernel});
+      cores.push_back({int32_t(s), int32_t(plan.entry_symbol), plan.kernel});
       state_cores[s] = &cores.back();
-      state_symbol[s] = int16_t(plan.entry_symbol);
+      state_symbol[s] = int32_t(plan.entry_symbol);
     }
     int rows = 0;
     for (int s = 0; s < state_count; ++s) {
       const hand_state &plan = states[s];
       if (!plan.targets.empty()) {
-        shifts.push_back({int16_t(s), plan.targets});
+        shifts.push_back({int32_t(s), plan.targets});
         state_shifts[s] = &shifts.back();
       }
       if (!plan.rules.empty()) {
-        reductions.push_back({int16_t(s), plan.rules});
+        reductions.push_back({int32_t(s), plan.rules});
         state_reductions[s] = &reductions.back();
       }
       // A state needs lookaheads when it has several reductions, or one
       // beside a shift on a token, or when it shifts the error token.
       bool shifts_token = !plan.targets.empty() && state_symbol[plan.targets[0]] < token_count;
       bool shifts_error = false;
-      for (int16_t target : plan.targets)
+      for (int32_t target : plan.targets)
         if (state_symbol[target] == error_symbol_number) shifts_error = true;
       bool gets_rows = !plan.rules.empty() && (plan.rules.size() > 1 || shifts_token);
-      lookahead_index[s] = int16_t(rows);
+      lookahead_index[s] = int32_t(rows);
       if (gets_rows) {
         rows += int(plan.rules.size());
-        for (int16_t r : plan.rules) lookahead_rule.push_back(r);
+        for (int32_t r : plan.rules) lookahead_rule.push_back(r);
       }
       state_is_consistent[s] = !gets_rows && !shifts_error;
     }
-    lookahead_index[state_count] = int16_t(rows);
+    lookahead_index[state_count] = int32_t(rows);
     lookahead_sets = bit_matrix(rows, token_count);
     for (int s = 0; s < state_count; ++s) {
       const hand_state &plan = states[s];

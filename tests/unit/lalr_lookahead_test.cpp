@@ -15,7 +15,7 @@ int total_rows() { return lookahead_index[std::size_t(state_count)]; }
 // The state entered from `from` on `symbol`.
 int target(int from, const std::string &symbol) {
   const int x = symbol_number(symbol);
-  for (int16_t t : state_shifts[std::size_t(from)]->targets)
+  for (int32_t t : state_shifts[std::size_t(from)]->targets)
     if (state_symbol[t] == x) return t;
   ADD_FAILURE() << "no transition on " << symbol << " from " << from;
   return 0;
@@ -67,7 +67,7 @@ TEST(Lookaheads, ErrorShiftWithoutReductionsIsInconsistentWithoutRows) {
 TEST(Lookaheads, GrammarWithoutInconsistentStatesHasNoRows) {
   load_grammar("S: 'a' T; T: 'b' | 'c';");
   run_lookaheads();
-  EXPECT_EQ(lookahead_index, std::vector<int16_t>(std::size_t(state_count) + 1, 0));
+  EXPECT_EQ(lookahead_index, std::vector<int32_t>(std::size_t(state_count) + 1, 0));
   EXPECT_EQ(lookahead_sets.rows, 0);
 }
 
@@ -112,8 +112,8 @@ TEST(Lookaheads, GotoNumberingAndMapGoto) {
   EXPECT_EQ(goto_index[A], 1);
   EXPECT_EQ(goto_index[B], 2);
   EXPECT_EQ(goto_index[symbol_count], 4);
-  EXPECT_EQ(goto_from_state, (std::vector<int16_t>{0, 0, 0, 3}));
-  EXPECT_EQ(goto_to_state, (std::vector<int16_t>{6, 3, 4, 5}));
+  EXPECT_EQ(goto_from_state, (std::vector<int32_t>{0, 0, 0, 3}));
+  EXPECT_EQ(goto_to_state, (std::vector<int32_t>{6, 3, 4, 5}));
   EXPECT_EQ(map_goto(3, B), 3);
   EXPECT_EQ(map_goto(0, B), 2);
   EXPECT_EQ(map_goto(0, S), 0);

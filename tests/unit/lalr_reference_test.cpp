@@ -182,7 +182,7 @@ void compare_with_reference(const std::string &grammar) {
     std::map<int, int> expected = reference.transitions[std::size_t(q)];
     std::set<int> seen;
     if (state_shifts[p]) {
-      for (int16_t t : state_shifts[p]->targets) {
+      for (int32_t t : state_shifts[p]->targets) {
         const int x = state_symbol[t];
         if (x == 0) continue;  // the end-of-input transitions of acceptance
         ASSERT_TRUE(seen.insert(x).second) << "two transitions on one symbol in state " << p;

@@ -40,26 +40,26 @@ struct operator_grammar : hand_automaton {
     s0.targets = {1, 2};
     hand_state &s1 = state();
     s1.entry_symbol = x;
-    s1.kernel = {int16_t(item(4, 1))};
+    s1.kernel = {int32_t(item(4, 1))};
     s1.rules = {4};
     hand_state &s2 = state();
     s2.entry_symbol = e;
-    s2.kernel = {int16_t(item(1, 1)), int16_t(item(2, 1)), int16_t(item(3, 1))};
+    s2.kernel = {int32_t(item(1, 1)), int32_t(item(2, 1)), int32_t(item(3, 1))};
     s2.targets = {9, 3, 4, 5};
     for (int r = 1; r <= 3; ++r) {
       hand_state &s = state();
       s.entry_symbol = r == 1 ? plus : r == 2 ? power : less;
-      s.kernel = {int16_t(item(r, 2))};
-      s.targets = {1, int16_t(5 + r)};
+      s.kernel = {int32_t(item(r, 2))};
+      s.targets = {1, int32_t(5 + r)};
     }
     for (int r = 1; r <= 3; ++r) {
       hand_state &s = state();
       s.entry_symbol = e;
-      s.kernel = {int16_t(item(1, 1)), int16_t(item(2, 1)), int16_t(item(3, 1))};
-      s.kernel.push_back(int16_t(item(r, 3)));
+      s.kernel = {int32_t(item(1, 1)), int32_t(item(2, 1)), int32_t(item(3, 1))};
+      s.kernel.push_back(int32_t(item(r, 3)));
       std::sort(s.kernel.begin(), s.kernel.end());
       s.targets = {3, 4, 5};
-      s.rules = {int16_t(r)};
+      s.rules = {int32_t(r)};
       s.lookaheads = {follow_e};
     }
     hand_state &s9 = state();

@@ -12,7 +12,7 @@ using reader_test::read_text_grammar;
 
 namespace {
 
-using shorts = std::vector<int16_t>;
+using shorts = std::vector<int32_t>;
 
 const char location_type[] =
     "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int16_t FLAG = -32767;
+constexpr int32_t FLAG = -32767;
 
-void set_vector(int vector, std::vector<int16_t> keys, std::vector<int16_t> values) {
+void set_vector(int vector, std::vector<int32_t> keys, std::vector<int32_t> values) {
   vector_keys[vector] = keys;
   vector_values[vector] = values;
-  vector_size[vector] = int16_t(keys.size());
-  vector_span[vector] = int16_t(keys.back() - keys.front() + 1);
+  vector_size[vector] = int32_t(keys.size());
+  vector_span[vector] = int32_t(keys.back() - keys.front() + 1);
 }
 
 // Tokens 0..4 (1 is error), nonterminals 5..7, ten states:
@@ -81,7 +81,7 @@ TEST_F(ActionRows, DefaultsAndExplicitEntries) {
   struct expectation {
     int state;
     int default_rule;
-    std::vector<int16_t> row;
+    std::vector<int32_t> row;
   };
   const std::vector<expectation> cases = {
       {0, 0, {0, 0, 0, 3, 4}},        // gotos are not part of the row
@@ -102,8 +102,8 @@ TEST_F(ActionRows, StateVectorsHoldTheNonZeroEntries) {
   allocate_vectors(state_count + nonterminal_count);
   build_action_row(1);
   record_state_vector(1);
-  EXPECT_EQ(vector_keys[1], (std::vector<int16_t>{0, 3}));
-  EXPECT_EQ(vector_values[1], (std::vector<int16_t>{-2, 6}));
+  EXPECT_EQ(vector_keys[1], (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(vector_values[1], (std::vector<int32_t>{-2, 6}));
   EXPECT_EQ(vector_size[1], 2);
   EXPECT_EQ(vector_span[1], 4);
   build_action_row(5);
@@ -125,10 +125,10 @@ TEST_F(ActionRows, DefaultGotos) {
   record_goto_vector(5, 7);
   record_goto_vector(6, 4);
   record_goto_vector(7, -1);
-  EXPECT_EQ(vector_keys[10], (std::vector<int16_t>{0}));
-  EXPECT_EQ(vector_values[10], (std::vector<int16_t>{4}));
-  EXPECT_EQ(vector_keys[11], (std::vector<int16_t>{0, 8}));
-  EXPECT_EQ(vector_values[11], (std::vector<int16_t>{7, 7}));
+  EXPECT_EQ(vector_keys[10], (std::vector<int32_t>{0}));
+  EXPECT_EQ(vector_values[10], (std::vector<int32_t>{4}));
+  EXPECT_EQ(vector_keys[11], (std::vector<int32_t>{0, 8}));
+  EXPECT_EQ(vector_values[11], (std::vector<int32_t>{7, 7}));
   EXPECT_EQ(vector_span[11], 9);
   EXPECT_EQ(vector_size[12], 0);
 }
@@ -142,7 +142,7 @@ TEST(PackingOrder, SpanThenSizeThenNumber) {
   set_vector(4, {3}, {9});           // span 1, size 1
   set_vector(5, {0, 4}, {7, 7});     // span 5, size 2
   sort_vectors();
-  EXPECT_EQ(packing_order, (std::vector<int16_t>{2, 1, 5, 0, 4}));
+  EXPECT_EQ(packing_order, (std::vector<int32_t>{2, 1, 5, 0, 4}));
   EXPECT_EQ(packed_vector_count, 5);
 }
 
@@ -161,15 +161,15 @@ TEST(Placement, FirstFitSharedAndDistinctOffsets) {
   set_vector(3, {1}, {4});
   set_vector(4, {0, 1}, {7, 8});
   sort_vectors();
-  ASSERT_EQ(packing_order, (std::vector<int16_t>{0, 2, 4, 1, 3}));
+  ASSERT_EQ(packing_order, (std::vector<int32_t>{0, 2, 4, 1, 3}));
   place_vectors();
-  EXPECT_EQ(vector_offset, (std::vector<int16_t>{0, 4, 0, 5, 3}));
+  EXPECT_EQ(vector_offset, (std::vector<int32_t>{0, 4, 0, 5, 3}));
   EXPECT_EQ(last_used_cell, 6);
   EXPECT_EQ(first_free_cell, 1);
-  EXPECT_EQ(std::vector<int16_t>(packed_values.begin(), packed_values.begin() + 8),
-            (std::vector<int16_t>{5, 0, -1, 7, 8, 4, 4, 0}));
-  EXPECT_EQ(std::vector<int16_t>(packed_keys.begin(), packed_keys.begin() + 8),
-            (std::vector<int16_t>{0, -1, 2, 0, 1, 1, 1, -1}));
+  EXPECT_EQ(std::vector<int32_t>(packed_values.begin(), packed_values.begin() + 8),
+            (std::vector<int32_t>{5, 0, -1, 7, 8, 4, 4, 0}));
+  EXPECT_EQ(std::vector<int32_t>(packed_keys.begin(), packed_keys.begin() + 8),
+            (std::vector<int32_t>{0, -1, 2, 0, 1, 1, 1, -1}));
 }
 
 TEST(Placement, EmptyVectorsAndNegativeOffsets) {
@@ -178,7 +178,7 @@ TEST(Placement, EmptyVectorsAndNegativeOffsets) {
   set_vector(1, {5, 6}, {2, 3});
   sort_vectors();
   place_vectors();
-  EXPECT_EQ(vector_offset, (std::vector<int16_t>{FLAG, -5, FLAG}));
+  EXPECT_EQ(vector_offset, (std::vector<int32_t>{FLAG, -5, FLAG}));
   EXPECT_EQ(last_used_cell, 1);
   EXPECT_EQ(packed_values[0], 2);
   EXPECT_EQ(packed_keys[1], 6);
@@ -206,13 +206,13 @@ namespace reference {
 
 struct placement {
   bool table_full = false;
-  std::vector<int16_t> offsets, values, keys;
+  std::vector<int32_t> offsets, values, keys;
   int first_free = 0, last_used = 0;
 };
 
-placement place(const std::vector<std::vector<int16_t>> &keys,
-                const std::vector<std::vector<int16_t>> &values,
-                const std::vector<int16_t> &order, int states) {
+placement place(const std::vector<std::vector<int32_t>> &keys,
+                const std::vector<std::vector<int32_t>> &values,
+                const std::vector<int32_t> &order, int states) {
   placement p;
   p.offsets.assign(keys.size(), FLAG);
   p.values.assign(32700, 0);
@@ -239,7 +239,7 @@ placement place(const std::vector<std::vector<int16_t>> &keys,
       bool placed = false;
       for (int o = p.first_free - keys[v].front(); o < 32700 && !placed; ++o) {
         bool fits = true;
-        for (int16_t key : keys[v]) {
+        for (int32_t key : keys[v]) {
           if (o + key >= 32700) {
             p.table_full = true;
             return p;
@@ -262,7 +262,7 @@ placement place(const std::vector<std::vector<int16_t>> &keys,
       if (!placed) ADD_FAILURE() << "reference: no offset";
     }
     taken.push_back(offset);
-    p.offsets[v] = int16_t(offset);
+    p.offsets[v] = int32_t(offset);
   }
   return p;
 }
@@ -278,7 +278,7 @@ TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
     const int states = count / 2;
     state_count = states;
     allocate_vectors(count);
-    std::vector<std::vector<int16_t>> keys(count), values(count);
+    std::vector<std::vector<int32_t>> keys(count), values(count);
     for (int v = 0; v < count; ++v) {
       if (random() % 8 == 0) continue;  // empty
       if (v > 0 && random() % 5 == 0 && !keys[v - 1].empty()) {
@@ -288,14 +288,14 @@ TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
         // Spans close to the whole table: the second and third of them
         // may reach beyond its end.
         const int first = int(random() % 20);
-        keys[v] = {int16_t(first), int16_t(first + 32670 + int(random() % 40))};
+        keys[v] = {int32_t(first), int32_t(first + 32670 + int(random() % 40))};
         values[v] = {1, 2};
       } else {
         const int first = int(random() % width);
         const int size = 1 + int(random() % 12);
         for (int k = 0, key = first; k < size && key < 32767; ++k) {
-          keys[v].push_back(int16_t(key));
-          values[v].push_back(int16_t(1 + random() % 50));
+          keys[v].push_back(int32_t(key));
+          values[v].push_back(int32_t(1 + random() % 50));
           key += 1 + int(random() % (round % 4 == 0 ? 6000 : round % 2 ? 3 : 40));
         }
       }
@@ -328,7 +328,7 @@ TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
 // candidate that failed on a used cell.
 TEST(PlacementDeathTest, TheTableBoundWhereTheFirstFitSearchMeetsIt) {
   struct boundary_case {
-    std::vector<int16_t> second;
+    std::vector<int32_t> second;
     bool fits;
   };
   const std::vector<boundary_case> cases = {
@@ -341,10 +341,10 @@ TEST(PlacementDeathTest, TheTableBoundWhereTheFirstFitSearchMeetsIt) {
   for (const boundary_case &c : cases) {
     state_count = 2;
     allocate_vectors(2);
-    std::vector<int16_t> wide;
-    for (int key = 0; key < 32690; ++key) wide.push_back(int16_t(key));
-    set_vector(0, wide, std::vector<int16_t>(wide.size(), 1));
-    set_vector(1, c.second, std::vector<int16_t>(c.second.size(), 2));
+    std::vector<int32_t> wide;
+    for (int key = 0; key < 32690; ++key) wide.push_back(int32_t(key));
+    set_vector(0, wide, std::vector<int32_t>(wide.size(), 1));
+    set_vector(1, c.second, std::vector<int32_t>(c.second.size(), 2));
     sort_vectors();
     if (c.fits) {
       place_vectors();
