@@ -287,6 +287,14 @@ void read_declaration_section() {
       case LEX_KW_EXPECT_RR: read_expect_rr(); break;
       case LEX_KW_PARSE_PARAM: read_parameters(parse_parameters, "%parse-param"); break;
       case LEX_KW_LEX_PARAM: read_parameters(lex_parameters, "%lex-param"); break;
+      case LEX_KW_PARAM: {
+        // Both a parameter of yyparse and an argument of yylex.
+        std::size_t first = parse_parameters.size();
+        read_parameters(parse_parameters, "%param");
+        lex_parameters.insert(lex_parameters.end(), parse_parameters.begin() + long(first),
+                              parse_parameters.end());
+        break;
+      }
       case LEX_KW_LOCATIONS:
         prefix_sensitive_text_written = true;
         locations_used = locations_declared = 1;
