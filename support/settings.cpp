@@ -11,3 +11,4 @@ std::string file_prefix_option;
 std::string symbol_prefix_option;
 int explain_flag;
 int graph_flag;
+int direct_parser;

@@ -14,3 +14,4 @@ extern std::string file_prefix_option;    // -b argument: outputs prefix.tab.c a
 extern std::string symbol_prefix_option;  // -p argument: external names start with it
 extern int explain_flag;   // -x: explain conflicts with example inputs
 extern int graph_flag;     // -g: write the automaton as a Graphviz graph
+extern int direct_parser;  // --direct or %define api.parser direct: the parser as code
