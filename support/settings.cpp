@@ -12,3 +12,4 @@ std::string symbol_prefix_option;
 int explain_flag;
 int graph_flag;
 int direct_parser;
+int lac_flag;

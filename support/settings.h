@@ -15,3 +15,4 @@ extern std::string symbol_prefix_option;  // -p argument: external names start w
 extern int explain_flag;   // -x: explain conflicts with example inputs
 extern int graph_flag;     // -g: write the automaton as a Graphviz graph
 extern int direct_parser;  // --direct or %define api.parser direct: the parser as code
+extern int lac_flag;       // --lac, or %define parse.lac full: lookahead correction
