@@ -181,13 +181,16 @@ const keyword keywords[] = {
     {"empty", LEX_KW_EMPTY},
     {"precedence", LEX_KW_PRECEDENCE},
     {"name-prefix", LEX_KW_NAME_PREFIX},
+    {"destructor", LEX_KW_DESTRUCTOR},
+    {"printer", LEX_KW_PRINTER},
+    {"initial-action", LEX_KW_INITIAL_ACTION},
 };
 
 // The words that continue with a '-' into a longer keyword. Only these
 // read on over a '-', so "%token-" still reads as "%token" and a '-'.
 bool continues_with_hyphen(const std::string &word) {
   return word == "pure" || word == "parse" || word == "lex" || word == "error" ||
-         word == "token" || word == "expect" || word == "name";
+         word == "token" || word == "expect" || word == "name" || word == "initial";
 }
 }  // namespace
 

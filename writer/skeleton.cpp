@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "grammar/grammar.h"
 #include "support/c_scan.h"
@@ -18,6 +19,7 @@
 #include "support/line_directives.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
+#include "writer/code_pieces.h"
 
 namespace {
 
@@ -109,12 +111,60 @@ void copy_trailing_text(const trailing_text &text) {
   write_line_back(parser_file, parser_file_name);
 }
 
+// The word after a skeleton directive ("%if destructor"), up to the
+// first blank.
+std::string directive_word(const char *text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  const char *end = text;
+  while (*end && !is_blank(*end)) ++end;
+  return std::string(text, end);
+}
+
+// The sections of "%if NAME" / "%else" / "%endif" lines, which may nest:
+// a line is copied when every enclosing section is taken. A directive line
+// is never copied itself; "%piece NAME" is replaced by the code of the
+// place NAME (nothing when the grammar has none).
+struct skeleton_sections {
+  std::vector<bool> taken;  // per open section: whether its lines are kept
+  bool copying() const {
+    for (bool t : taken)
+      if (!t) return false;
+    return true;
+  }
+
+  // Whether `line` was a directive, handled.
+  bool handle(const char *line) {
+    if (line[0] != '%') return false;
+    if (std::strncmp(line, "%if ", 4) == 0) {
+      taken.push_back(code_piece_present(directive_word(line + 4)));
+      return true;
+    }
+    if (std::strncmp(line, "%else", 5) == 0 && is_blank_or_end(line[5]) && !taken.empty()) {
+      taken.back() = !taken.back();
+      return true;
+    }
+    if (std::strncmp(line, "%endif", 6) == 0 && is_blank_or_end(line[6]) && !taken.empty()) {
+      taken.pop_back();
+      return true;
+    }
+    if (std::strncmp(line, "%piece ", 7) == 0) {
+      if (copying()) write_code_piece_place(directive_word(line + 7));
+      return true;
+    }
+    return false;
+  }
+
+  static bool is_blank_or_end(char c) { return c == 0 || is_blank(c); }
+};
+
 // Lines of at most 254 characters; a longer line is handled in pieces, each
 // as a line of its own.
 void copy_skeleton(const trailing_text &trailing) {
   char line[255];
   bool trailing_done = false;
+  skeleton_sections sections;
   while (std::fgets(line, sizeof line, skeleton_file)) {
+    if (sections.handle(line) || !sections.copying()) continue;
     if (no_lines_flag && is_line_directive(line)) continue;
     if (line[0] == '%' && line[1] == '%' && !trailing_done) {
       std::fputs(line + 2, parser_file);

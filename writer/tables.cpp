@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "automaton/states.h"
+#include "grammar/code_pieces.h"
 #include "grammar/grammar.h"
 #include "lalr/lookahead.h"
 #include "support/files.h"
@@ -158,7 +159,9 @@ void write_parser() {
   write_token_translation(out);
   if (semantic_parser) write_rhs_tables(out);
   release(rule_items);
-  if (semantic_parser) write_state_symbols(out);
+  // The symbol of each state, for the semantic skeleton and for the
+  // destructors of the values that the parser discards.
+  if (semantic_parser || !destructor_pieces.empty()) write_state_symbols(out);
   write_rule_tables(out);
   out.flush(parser_file);
 
