@@ -38,6 +38,9 @@ void copy_attribute_text() {
 }
 
 void write_prologue(text_buffer &out) {
+  // The byacc macros that the %{ %} text uses come before it.
+  if (definitions_mention_byacc_macros & ~definitions_define_byacc_macros)
+    write_byacc_macros(parser_file, definitions_define_byacc_macros);
   if (!semantic_parser) copy_attribute_text();
   if (debug_flag) out.text("#define YYDEBUG 1\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
