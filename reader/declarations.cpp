@@ -497,7 +497,7 @@ void read_grammar() {
   union_declared = 0;
   precedence_level = 0;
   semantic_parser = 0;
-  pure_parser = 0;
+  pure_parser = pure_flag;  // -P asks for what %pure-parser declares
   locations_used = 0;
   expected_rr_conflict_count = -1;
   error_verbose = 0;

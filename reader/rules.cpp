@@ -6,6 +6,7 @@
 #include "reader/reader_internal.h"
 #include "support/c_scan.h"
 #include "support/diagnostics.h"
+#include "support/included_headers.h"
 
 rule_node *rule_list;
 int generated_symbol_count;
@@ -235,6 +236,7 @@ void read_rules() {
   file_scope_names names;
   scan_file_scope(definition_text, names);
   std::string().swap(definition_text);
+  scan_included_headers(names, grammar_directory());
   definitions_declare_yylex = names.functions.count("yylex") != 0;
   definitions_declare_yyerror = names.functions.count("yyerror") != 0;
   // A value type typedef'd in the C text is the type; the default would

@@ -316,11 +316,17 @@ void open_files() {
     report_file = open_file_checked(report_file_name.c_str(), "w");
   }
   if (graph_flag) {
-    graph_file_name = (prefixed ? prefix : base_name) + ".dot";
+    if (!graph_option.empty())
+      graph_file_name = graph_option;
+    else
+      graph_file_name = (prefixed ? prefix : base_name) + ".dot";
     graph_file = open_file_checked(graph_file_name.c_str(), "w");
   }
   if (defines_flag) {
-    defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
+    if (!defines_option.empty())
+      defines_file_name = defines_option;
+    else
+      defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
     defines_file = open_file_checked(defines_file_name.c_str(), "w");
   }
   action_file = open_temporary("acXXXXXX", action_temp_name);
