@@ -15,3 +15,4 @@ int pure_flag;
 std::string defines_option;
 std::string graph_option;
 std::vector<std::string> include_directories;
+int direct_parser;

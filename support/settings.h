@@ -21,3 +21,4 @@ extern std::string graph_option;    // --graph=file: the graph's name, empty whe
 // -I: where the headers that the grammar's C text includes are looked for
 // after the grammar's own directory, in the order given.
 extern std::vector<std::string> include_directories;
+extern int direct_parser;  // --direct or %define api.parser direct: the parser as code
