@@ -7,6 +7,7 @@
 #include "support/c_scan.h"
 #include "support/macro_scan.h"
 #include "support/diagnostics.h"
+#include "support/included_headers.h"
 
 rule_node *rule_list;
 int generated_symbol_count;
@@ -155,6 +156,11 @@ struct rule_reader {
       next_token();
       head->precedence_symbol = lexeme_symbol;
       t = next_token();
+      // "%prec X %empty" marks the alternative empty as "%empty %prec X" does.
+      if (t == LEX_KW_EMPTY) {
+        if (offset != 0 || marked_empty) fatal_error("%empty in an alternative that is not empty");
+        t = next_token();
+      }
     }
     if (t == LEX_KW_GUARD) {
       if (!semantic_parser) fatal_error("%guard present but %semantic_parser not specified");
@@ -222,9 +228,11 @@ void read_rules() {
       case LEX_KW_UNION: copy_union(); break;
       case LEX_KW_START: declare_start(); break;
       case LEX_KW_EXPECT: read_expect(); break;
-      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
+      case LEX_KW_EXPECT_RR: read_expect_rr(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
       case LEX_DEFINITIONS_OPEN: copy_definition_block(); break;
+      // A ';' of its own after a rule's own ';' ends nothing more.
+      case LEX_SEMICOLON: break;
       default: fatal_error("invalid input");
     }
     t = next_token();
@@ -240,6 +248,7 @@ void read_rules() {
   definitions_mention_byacc_macros = byacc.mentioned;
   definitions_define_byacc_macros = byacc.defined;
   std::string().swap(definition_text);
+  scan_included_headers(names, grammar_directory());
   // A declaration written with YYLEX_DECL() or YYERROR_DECL() declares yylex or yyerror.
   definitions_declare_yylex = names.functions.count("yylex") != 0 || names.functions.count("YYLEX_DECL") != 0;
   definitions_declare_yyerror = names.functions.count("yyerror") != 0 || names.functions.count("YYERROR_DECL") != 0;

@@ -16,6 +16,7 @@
 #include "grammar/grammar.h"
 #include "support/c_scan.h"
 #include "support/diagnostics.h"
+#include "support/included_headers.h"
 #include "support/files.h"
 #include "support/line_directives.h"
 #include "support/macro_scan.h"
@@ -244,6 +245,7 @@ void write_skeleton_and_epilogue(text_buffer &out) {
   trailing.read();
   file_scope_names names;
   scan_file_scope(trailing.data, trailing.size, names);
+  scan_included_headers(names, grammar_directory());
   // A declaration written with YYLEX_DECL() or YYERROR_DECL() declares yylex or yyerror.
   if (definitions_declare_yylex || names.functions.count("yylex") || names.functions.count("YYLEX_DECL"))
     write_declared(out, "YYLEX_DECLARED");
