@@ -126,9 +126,66 @@ int next_option(int argc, char **argv, const char *option_letters) {
   return static_cast<unsigned char>(letter);
 }
 
+namespace {
+
+// The long options, taken out of argv before the letters are scanned: each
+// one found before a "--" element is removed, with the element after it
+// when it takes a value ("--compile-errors file" or
+// "--compile-errors=file"). Returns the new argument count.
+int take_long_options(int argc, char **argv) {
+  struct long_option {
+    const char *name;
+    int *flag;
+    std::string *value;
+  };
+  const long_option options[] = {
+      {"lac", &lac_flag, nullptr},
+      {"list-errors", &list_errors_flag, nullptr},
+      {"compile-errors", nullptr, &compile_errors_path},
+      {"update-errors", nullptr, &update_errors_path},
+  };
+  int kept = 1;
+  int k = 1;
+  for (; k < argc; ++k) {
+    const char *element = argv[k];
+    if (std::strcmp(element, "--") == 0) break;
+    if (std::strncmp(element, "--", 2) != 0) {
+      argv[kept++] = argv[k];
+      continue;
+    }
+    const char *name = element + 2;
+    const char *equals = std::strchr(name, '=');
+    std::size_t length = equals ? std::size_t(equals - name) : std::strlen(name);
+    const long_option *found = nullptr;
+    for (const long_option &option : options)
+      if (std::strlen(option.name) == length && std::strncmp(option.name, name, length) == 0) found = &option;
+    if (!found) fatal_format("unrecognized option `%s'", element);
+    if (found->flag) {
+      if (equals) fatal_format("option `--%s' takes no value", found->name);
+      *found->flag = 1;
+    } else if (equals) {
+      *found->value = equals + 1;
+    } else if (k + 1 < argc) {
+      *found->value = argv[++k];
+    } else {
+      fatal_format("no argument for `--%s' option", found->name);
+    }
+    if (found->value && found->value->empty()) fatal_format("option `--%s' needs a file name", found->name);
+  }
+  for (; k < argc; ++k) argv[kept++] = argv[k];
+  argv[kept] = nullptr;
+  return kept;
+}
+
+}  // namespace
+
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
   explain_flag = graph_flag = 0;
+  lac_flag = list_errors_flag = 0;
+  compile_errors_path.clear();
+  update_errors_path.clear();
+  argc = take_long_options(argc, argv);
   output_option.clear();
   file_prefix_option.clear();
   symbol_prefix_option.clear();

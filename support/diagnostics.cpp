@@ -34,6 +34,10 @@ const char *const usage_lines[] = {
     "\t-p\tsymbol prefix: external names start with it instead of yy",
     "\t-x\texplain each conflict with an example input",
     "\t-g\twrite the automaton as a Graphviz graph (.dot)",
+    "\t--lac\tlookahead correction: a syntax error is found before the reductions it would make",
+    "\t--list-errors\twrite each error state with a shortest sentence into base.messages",
+    "\t--compile-errors file\tcompile the messages of a .messages file into the parser",
+    "\t--update-errors file\tbring a .messages file up to date with the grammar",
 };
 
 void new_handler() { memory_exhausted(); }

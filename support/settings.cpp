@@ -11,3 +11,7 @@ std::string file_prefix_option;
 std::string symbol_prefix_option;
 int explain_flag;
 int graph_flag;
+int lac_flag;
+int list_errors_flag;
+std::string compile_errors_path;
+std::string update_errors_path;

@@ -14,3 +14,7 @@ extern std::string file_prefix_option;    // -b argument: outputs prefix.tab.c a
 extern std::string symbol_prefix_option;  // -p argument: external names start with it
 extern int explain_flag;   // -x: explain conflicts with example inputs
 extern int graph_flag;     // -g: write the automaton as a Graphviz graph
+extern int lac_flag;       // --lac, or %define parse.lac full: lookahead correction
+extern int list_errors_flag;            // --list-errors: write base.messages
+extern std::string compile_errors_path;  // --compile-errors FILE: messages into the parser
+extern std::string update_errors_path;   // --update-errors FILE: the file brought up to date
