@@ -294,6 +294,9 @@ void read_declaration_section() {
       case LEX_KW_OUTPUT: read_naming_declaration("%output", true); break;
       case LEX_KW_DEFINES: read_naming_declaration("%defines", false); break;
       case LEX_KW_FILE_PREFIX: read_naming_declaration("%file-prefix", true); break;
+      case LEX_KW_DESTRUCTOR: read_code_piece(LEX_KW_DESTRUCTOR); break;
+      case LEX_KW_PRINTER: read_code_piece(LEX_KW_PRINTER); break;
+      case LEX_KW_INITIAL_ACTION: read_code_piece(LEX_KW_INITIAL_ACTION); break;
       default: fatal_error("junk after % in definition section");
     }
   }
@@ -524,7 +527,7 @@ void read_grammar() {
   union_declared = 0;
   precedence_level = 0;
   semantic_parser = 0;
-  pure_parser = 0;
+  pure_parser = pure_flag;  // -P asks for what %pure-parser declares
   locations_used = 0;
   expected_rr_conflict_count = -1;
   expect_line = expect_rr_line = 0;
@@ -533,7 +536,7 @@ void read_grammar() {
   location_type_written = false;
   parse_parameters.clear();
   lex_parameters.clear();
-  code_pieces.clear();
+  placed_code_blocks.clear();
   value_type_text.clear();
   token_prefix.clear();
   symbol_count = 1;
@@ -543,6 +546,7 @@ void read_grammar() {
   token_count = 0;
   type_tags.clear();
   reset_rules();
+  begin_code_pieces();
 
   init_lexer();
   current_line = 1;
@@ -572,6 +576,7 @@ void read_grammar() {
   end_action_texts();
   if (locations_used) std::fputs("#define YYLSP_NEEDED\n\n", parser_file);
   number_symbols();
+  resolve_code_pieces();
   build_rule_arrays();
   release_symbol_table();
 }

@@ -11,7 +11,7 @@
 #include "support/line_directives.h"
 #include "support/settings.h"
 
-std::vector<code_piece> code_pieces;
+std::vector<placed_code> placed_code_blocks;
 std::string value_type_text;
 
 namespace {
@@ -174,11 +174,11 @@ void read_code_declaration() {
   if (c != '{') fatal_error("%code needs C text in braces");
   if (!qualifier.empty() && qualifier != "top" && qualifier != "requires" && qualifier != "provides")
     fatal_format("unknown %%code qualifier %s", qualifier.c_str());
-  code_piece piece;
+  placed_code piece;
   piece.place = qualifier;
   piece.line = current_line;
   piece.text = read_braced_text("%code");
-  code_pieces.push_back(std::move(piece));
+  placed_code_blocks.push_back(std::move(piece));
 }
 
 void read_define_declaration() {
@@ -243,7 +243,7 @@ void read_naming_declaration(const char *keyword, bool argument_required) {
 namespace {
 
 void write_pieces_to_parser(const char *place) {
-  for (const code_piece &piece : code_pieces) {
+  for (const placed_code &piece : placed_code_blocks) {
     if (piece.place != place) continue;
     write_grammar_line(parser_file, piece.line);
     std::fputs(piece.text.c_str(), parser_file);
@@ -253,7 +253,7 @@ void write_pieces_to_parser(const char *place) {
 }
 
 void write_pieces_to_attributes(const char *place) {
-  for (const code_piece &piece : code_pieces) {
+  for (const placed_code &piece : placed_code_blocks) {
     if (piece.place != place) continue;
     write_grammar_line(attribute_file, piece.line);
     std::fputs(piece.text.c_str(), attribute_file);
@@ -264,7 +264,7 @@ void write_pieces_to_attributes(const char *place) {
 
 std::string pieces_text(const char *place) {
   std::string text;
-  for (const code_piece &piece : code_pieces)
+  for (const placed_code &piece : placed_code_blocks)
     if (piece.place == place) text += piece.text + "\n";
   return text;
 }
@@ -289,7 +289,7 @@ void insert_into_header(long offset, const std::string &text) {
 long header_requires_offset;
 
 void place_code_before_types() {
-  if (code_pieces.empty()) return;
+  if (placed_code_blocks.empty()) return;
   write_pieces_to_parser("top");
   write_pieces_to_parser("requires");
   if (!defines_file) return;
@@ -298,7 +298,7 @@ void place_code_before_types() {
 }
 
 void place_code_after_types() {
-  if (code_pieces.empty()) return;
+  if (placed_code_blocks.empty()) return;
   write_pieces_to_attributes("provides");
   if (defines_file) std::fputs(pieces_text("provides").c_str(), defines_file);
   write_pieces_to_attributes("");

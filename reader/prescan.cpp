@@ -228,11 +228,18 @@ void read_output_declarations() {
 
   // Whatever the command line says about the names wins.
   const bool names_given = !output_option.empty() || !file_prefix_option.empty() || yacc_flag;
+  const bool header_named = !defines_option.empty() || !file_prefix_option.empty() || yacc_flag;
   if (!names_given) {
     if (!scan.output.empty()) output_option = scan.output;
     if (!scan.file_prefix.empty()) file_prefix_option = scan.file_prefix;
   }
-  if (scan.header) defines_flag = 1;
+  if (scan.header) {
+    defines_flag = 1;
+    // A name the command line gives the header (-H, --defines=file, or
+    // the pattern of -b and -y) wins.
+    if (!header_named && !scan.header_name.empty())
+      defines_option = scan.header_name;
+  }
   if (symbol_prefix_option.empty() && !scan.name_prefix.empty())
     symbol_prefix_option = scan.name_prefix;
 }

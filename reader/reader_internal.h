@@ -143,6 +143,10 @@ enum : int {
   LEX_KW_OUTPUT = 41,
   LEX_KW_DEFINES = 42,
   LEX_KW_FILE_PREFIX = 43,
+  // Pieces of C text for places of the parser's own (code_pieces.cpp).
+  LEX_KW_DESTRUCTOR = 60,
+  LEX_KW_PRINTER = 61,
+  LEX_KW_INITIAL_ACTION = 62,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -229,12 +233,12 @@ void copy_definition_block();
 
 // A %code block: its place ("top", "requires", "provides", or empty for
 // the unqualified block), the line of its declaration and its C text.
-struct code_piece {
+struct placed_code {
   std::string place;
   int line = 0;
   std::string text;
 };
-extern std::vector<code_piece> code_pieces;
+extern std::vector<placed_code> placed_code_blocks;
 // %define api.value.type {T}: the C type of the values, empty when not
 // given.
 extern std::string value_type_text;
@@ -257,6 +261,14 @@ void place_code_before_types();
 // %code provides in both, then the unqualified %code in the parser file;
 // after the rules, where the value type is settled.
 void place_code_after_types();
+// ---- Pieces of C text (%destructor, %printer, %initial-action) ----------
+
+void begin_code_pieces();
+// After the keyword: the code and, for %destructor and %printer, the
+// symbols and tags it is for.
+void read_code_piece(int keyword);
+// Once the symbols are numbered: the destructor and printer of each.
+void resolve_code_pieces();
 
 // ---- Rules --------------------------------------------------------------
 
