@@ -50,6 +50,7 @@ const char *const usage_lines[] = {
     "\t--graph[=file]\tas -g; with a file, the graph's name",
     "\t--version\tas -V",
     "\t--help\tas -h",
+    "\t--graph-conflicts\tas -g, drawing only the states around the conflicts",
 };
 
 void new_handler() { memory_exhausted(); }
