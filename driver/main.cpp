@@ -15,6 +15,7 @@ int main(int argc, char **argv) {
   if (argc < 2) print_usage();
 
   parse_command_line(argc, argv);
+  read_output_declarations();
   open_files();
   read_grammar();
   build_derivations();
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     write_state_report();
   else
     report_conflict_summary();
+  warn_expected_conflicts();
   if (explain_flag) explain_conflicts();
   if (graph_flag) write_automaton_graph();
   write_parser();

@@ -25,6 +25,9 @@ void report_conflict_summary();
 // With -v: the per-state conflict lines in the report, then the summary.
 void write_conflict_lines();
 void write_conflict_totals();
+// After the summary: a %expect or %expect-rr whose count differs from the
+// conflicts found gets a warning naming both numbers.
+void warn_expected_conflicts();
 int count_state_shift_reduce(int state);
 int count_state_reduce_reduce(int state);
 // Reduction lines of an inconsistent state, into the report file, or
@@ -32,3 +35,6 @@ int count_state_reduce_reduce(int state);
 void write_reduction_lines(int state);
 class text_buffer;
 void append_reduction_lines(int state, text_buffer &out);
+// The lookahead row of an inconsistent state whose rule its reduction
+// lines give as $default, or -1 when they give none. Uses the work sets.
+int reported_default_row(int state);

@@ -207,16 +207,17 @@ void copy_ident() {
   std::fprintf(parser_file, "/* %s */\n", text.c_str());
 }
 
-// Set by the declarations whose text a %name-prefix after them would
-// have to rename or write differently.
-bool prefix_sensitive_text_written;
-bool name_prefix_declared;
+// %require "version": any version is accepted; only the string is checked.
+void read_require() {
+  if (skip_blanks_and_comments() != '"') fatal_error("%require needs a version in quotes");
+  for (int c = read_char(); c != '"'; c = read_char())
+    if (c == '\n' || c == EOF) fatal_error("unterminated string");
+}
 
 // %name-prefix "p", or %name-prefix p: the same as -p p, which wins when
-// given too. The renames go to the parser file, ahead of the whole
-// attribute text, and to the header; so the declaration must come before
-// %union and %locations, whose header text depends on the prefix, and
-// needs the simple parser, whose C text the parser file holds.
+// given too. The scan ahead of the reading has made it the symbol prefix
+// already, so that it holds wherever the declaration stands; here it is
+// only checked.
 void declare_name_prefix() {
   int c = skip_blanks_and_comments();
   if (c == '=') c = skip_blanks_and_comments();
@@ -233,16 +234,8 @@ void declare_name_prefix() {
     }
     unread_char(c);
   }
-  name_prefix_declared = true;
   if (prefix.empty()) fatal_error("%name-prefix needs a prefix");
   if (!can_begin_c_name(prefix)) fatal_format("%s %s cannot begin a C name", "%name-prefix", prefix.c_str());
-  if (semantic_parser) fatal_error("%name-prefix needs the simple parser; give -p with %semantic_parser");
-  if (prefix_sensitive_text_written) fatal_error("%name-prefix must come before %union and %locations");
-  if (!symbol_prefix_option.empty()) return;
-  symbol_prefix_option = prefix;
-  if (!symbol_prefix_used()) return;
-  write_prefix_renames(parser_file, false);
-  if (defines_file) write_prefix_renames(defines_file, true);
 }
 
 void read_declaration_section() {
@@ -257,7 +250,6 @@ void read_declaration_section() {
       case LEX_KW_NTERM: declare_symbols(SYMBOL_NONTERMINAL, SYMBOL_TOKEN); break;
       case LEX_KW_TYPE: declare_types(); break;
       case LEX_KW_UNION:
-        prefix_sensitive_text_written = true;
         copy_union();
         break;
       case LEX_KW_START: declare_start(); break;
@@ -270,18 +262,24 @@ void read_declaration_section() {
         // A second declaration changes nothing: switching again would reopen
         // the attribute file and lose the text already written to it.
         if (!semantic_parser) {
-          if (name_prefix_declared) fatal_error("%name-prefix needs the simple parser; give -p with %semantic_parser");
           semantic_parser = 1;
           switch_to_semantic_parser();
         }
         break;
       case LEX_KW_PURE_PARSER: pure_parser = 1; break;
       case LEX_KW_EXPECT: read_expect(); break;
-      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
+      case LEX_KW_EXPECT_RR: read_expect_rr(); break;
       case LEX_KW_PARSE_PARAM: read_parameters(parse_parameters, "%parse-param"); break;
       case LEX_KW_LEX_PARAM: read_parameters(lex_parameters, "%lex-param"); break;
+      case LEX_KW_PARAM: {
+        // Both a parameter of yyparse and an argument of yylex.
+        std::size_t first = parse_parameters.size();
+        read_parameters(parse_parameters, "%param");
+        lex_parameters.insert(lex_parameters.end(), parse_parameters.begin() + long(first),
+                              parse_parameters.end());
+        break;
+      }
       case LEX_KW_LOCATIONS:
-        prefix_sensitive_text_written = true;
         locations_used = locations_declared = 1;
         write_location_type_once();
         break;
@@ -290,6 +288,15 @@ void read_declaration_section() {
       case LEX_KW_TOKEN_TABLE: break;  // yytname is always written
       case LEX_KW_IDENT: copy_ident(); break;
       case LEX_KW_NAME_PREFIX: declare_name_prefix(); break;
+      case LEX_KW_REQUIRE: read_require(); break;
+      case LEX_KW_CODE: read_code_declaration(); break;
+      case LEX_KW_DEFINE: read_define_declaration(); break;
+      case LEX_KW_OUTPUT: read_naming_declaration("%output", true); break;
+      case LEX_KW_DEFINES: read_naming_declaration("%defines", false); break;
+      case LEX_KW_FILE_PREFIX: read_naming_declaration("%file-prefix", true); break;
+      case LEX_KW_DESTRUCTOR: read_code_piece(LEX_KW_DESTRUCTOR); break;
+      case LEX_KW_PRINTER: read_code_piece(LEX_KW_PRINTER); break;
+      case LEX_KW_INITIAL_ACTION: read_code_piece(LEX_KW_INITIAL_ACTION); break;
       default: fatal_error("junk after % in definition section");
     }
   }
@@ -331,6 +338,12 @@ void copy_definition_block() {
       case '/':
         putc_unlocked(c, attribute_file);
         c = read_char();
+        if (c == '/') {
+          putc_unlocked(c, attribute_file);
+          skip_line_comment(attribute_file);
+          definition_text += ' ';
+          break;
+        }
         if (c != '*') {
           definition_text += '/';
           continue;
@@ -412,6 +425,7 @@ void declare_start() {
 
 void copy_union() {
   if (union_declared) fatal_error("multiple %union declarations");
+  if (!value_type_text.empty()) fatal_error("%define api.value.type and %union both give the value type");
   union_declared = 1;
   // The value type is declared once, also where the parser's C text
   // includes the header that declares it too.
@@ -444,6 +458,14 @@ void copy_union() {
           putc_unlocked(c, attribute_file);
           if (defines_file) putc_unlocked(c, defines_file);
           copy_comment(attribute_file, defines_file, "unterminated comment");
+        } else if (c == '/') {
+          putc_unlocked(c, attribute_file);
+          if (defines_file) putc_unlocked(c, defines_file);
+          for (c = read_char(); c != '\n' && c != EOF; c = read_char()) {
+            putc_unlocked(c, attribute_file);
+            if (defines_file) putc_unlocked(c, defines_file);
+          }
+          unread_char(c);
         } else {
           unread_char(c);
         }
@@ -471,7 +493,15 @@ void copy_union() {
   }
 }
 
-void read_expect() { expected_conflict_count = read_expect_number(); }
+void read_expect() {
+  expect_line = current_line;
+  expected_conflict_count = read_expect_number();
+}
+
+void read_expect_rr() {
+  expect_rr_line = current_line;
+  expected_rr_conflict_count = read_expect_number();
+}
 
 int read_expect_number() {
   int c = read_char();
@@ -497,16 +527,18 @@ void read_grammar() {
   union_declared = 0;
   precedence_level = 0;
   semantic_parser = 0;
-  pure_parser = 0;
+  pure_parser = pure_flag;  // -P asks for what %pure-parser declares
   locations_used = 0;
   expected_rr_conflict_count = -1;
+  expect_line = expect_rr_line = 0;
   error_verbose = 0;
   locations_declared = 0;
   location_type_written = false;
-  prefix_sensitive_text_written = false;
-  name_prefix_declared = false;
   parse_parameters.clear();
   lex_parameters.clear();
+  placed_code_blocks.clear();
+  value_type_text.clear();
+  token_prefix.clear();
   symbol_count = 1;
   nonterminal_count = 0;
   rule_count = 0;
@@ -514,6 +546,7 @@ void read_grammar() {
   token_count = 0;
   type_tags.clear();
   reset_rules();
+  begin_code_pieces();
 
   init_lexer();
   current_line = 1;
@@ -531,15 +564,19 @@ void read_grammar() {
     write_prefix_renames(attribute_file, false);
     if (defines_file) write_prefix_renames(defines_file, true);
   }
+  if (defines_file) header_requires_offset = std::ftell(defines_file);
   read_declaration_section();
+  place_code_before_types();
   if (semantic_parser && (!parse_parameters.empty() || !lex_parameters.empty()))
     fatal_error("%parse-param and %lex-param need the simple parser, not %semantic_parser");
   write_location_type();
   begin_action_texts();
   read_rules();
+  place_code_after_types();
   end_action_texts();
   if (locations_used) std::fputs("#define YYLSP_NEEDED\n\n", parser_file);
   number_symbols();
+  resolve_code_pieces();
   build_rule_arrays();
   release_symbol_table();
 }

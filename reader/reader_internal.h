@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "grammar/grammar.h"
 #include "reader/reader.h"
@@ -135,6 +136,17 @@ enum : int {
   LEX_KW_EMPTY = 34,
   LEX_KW_PRECEDENCE = 35,
   LEX_KW_NAME_PREFIX = 36,
+  LEX_KW_PARAM = 37,
+  LEX_KW_CODE = 38,
+  LEX_KW_DEFINE = 39,
+  LEX_KW_REQUIRE = 40,
+  LEX_KW_OUTPUT = 41,
+  LEX_KW_DEFINES = 42,
+  LEX_KW_FILE_PREFIX = 43,
+  // Pieces of C text for places of the parser's own (code_pieces.cpp).
+  LEX_KW_DESTRUCTOR = 60,
+  LEX_KW_PRINTER = 61,
+  LEX_KW_INITIAL_ACTION = 62,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -167,9 +179,15 @@ int skip_blanks_and_comments();
 int next_token();
 void push_back_token(int kind);
 int read_percent_keyword();
+// The kind of a %-keyword spelled in lower case with '_' for '-', or
+// LEX_ILLEGAL.
+int keyword_kind(const std::string &word);
 // After "/*" has been consumed: skips (or, with a stream, copies) up to and
 // including "*/". End of file gives the fatal message passed in.
 void copy_comment(FILE *out, FILE *second, const char *eof_message);
+// After "//" has been consumed: skips (or copies) the rest of the line, up
+// to the newline, which is left to be read.
+void skip_line_comment(FILE *out);
 
 // ---- Declarations -------------------------------------------------------
 
@@ -184,6 +202,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
 void declare_start();
 void copy_union();
 void read_expect();
+void read_expect_rr();
 // The number after %expect or %expect-rr (0 when none is written).
 int read_expect_number();
 
@@ -209,6 +228,47 @@ void end_grammar_block();
 // Copies a %{ %} block, after its "%{", to the attribute text and to
 // definition_text, with a directive to the grammar line before it.
 void copy_definition_block();
+
+// ---- The newer declarations (directives.cpp) ---------------------------
+
+// A %code block: its place ("top", "requires", "provides", or empty for
+// the unqualified block), the line of its declaration and its C text.
+struct placed_code {
+  std::string place;
+  int line = 0;
+  std::string text;
+};
+extern std::vector<placed_code> placed_code_blocks;
+// %define api.value.type {T}: the C type of the values, empty when not
+// given.
+extern std::string value_type_text;
+// Where the header's text of requires pieces goes: after its opening and
+// renames, before any type.
+extern long header_requires_offset;
+
+// C text after its '{', up to the matching '}' (not kept), with strings
+// and comments of both kinds stepped over; `what` names it in the message
+// for an unterminated text.
+std::string read_braced_text(const char *what);
+void read_code_declaration();
+void read_define_declaration();
+// %output, %defines, %file-prefix after the keyword: the file name in
+// quotes (after an optional '='), which the header's may leave out.
+void read_naming_declaration(const char *keyword, bool argument_required);
+// %code top and requires in the parser file, ahead of the C text and the
+// types, and requires in the header; after the declarations.
+void place_code_before_types();
+// %code provides in both, then the unqualified %code in the parser file;
+// after the rules, where the value type is settled.
+void place_code_after_types();
+// ---- Pieces of C text (%destructor, %printer, %initial-action) ----------
+
+void begin_code_pieces();
+// After the keyword: the code and, for %destructor and %printer, the
+// symbols and tags it is for.
+void read_code_piece(int keyword);
+// Once the symbols are numbered: the destructor and printer of each.
+void resolve_code_pieces();
 
 // ---- Rules --------------------------------------------------------------
 

@@ -5,7 +5,9 @@
 
 #include "reader/reader_internal.h"
 #include "support/c_scan.h"
+#include "support/macro_scan.h"
 #include "support/diagnostics.h"
+#include "support/included_headers.h"
 
 rule_node *rule_list;
 int generated_symbol_count;
@@ -40,6 +42,21 @@ symbol_entry *generate_nonterminal() {
   symbol_entry *s = lookup_symbol(lexeme_text);
   make_nonterminal(s);
   return s;
+}
+
+// %define api.value.type {T}: the value type is T, declared as a %union's
+// type is, once, where the default would stand.
+void write_value_type() {
+  std::string declaration = "typedef " + value_type_text + " YYSTYPE;\n";
+  std::string guarded = "#ifndef YYSTYPE_IS_DECLARED\n#define YYSTYPE_IS_DECLARED 1\n" + declaration + "#endif\n";
+  std::fputs(guarded.c_str(), attribute_file);
+  if (defines_file && symbol_prefix_used()) {
+    std::fprintf(defines_file, "typedef %s %s;\n", value_type_text.c_str(), prefixed_type_name("STYPE").c_str());
+    write_header_type_name("YYSTYPE", "STYPE");
+    std::fputs("#define YYSTYPE_IS_DECLARED 1\n", defines_file);
+  } else if (defines_file) {
+    std::fputs(guarded.c_str(), defines_file);
+  }
 }
 
 const char *tag_text(const std::string *tag) { return tag ? tag->c_str() : ""; }
@@ -154,6 +171,11 @@ struct rule_reader {
       next_token();
       head->precedence_symbol = lexeme_symbol;
       t = next_token();
+      // "%prec X %empty" marks the alternative empty as "%empty %prec X" does.
+      if (t == LEX_KW_EMPTY) {
+        if (offset != 0 || marked_empty) fatal_error("%empty in an alternative that is not empty");
+        t = next_token();
+      }
     }
     if (t == LEX_KW_GUARD) {
       if (!semantic_parser) fatal_error("%guard present but %semantic_parser not specified");
@@ -221,9 +243,11 @@ void read_rules() {
       case LEX_KW_UNION: copy_union(); break;
       case LEX_KW_START: declare_start(); break;
       case LEX_KW_EXPECT: read_expect(); break;
-      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
+      case LEX_KW_EXPECT_RR: read_expect_rr(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
       case LEX_DEFINITIONS_OPEN: copy_definition_block(); break;
+      // A ';' of its own after a rule's own ';' ends nothing more.
+      case LEX_SEMICOLON: break;
       default: fatal_error("invalid input");
     }
     t = next_token();
@@ -234,13 +258,21 @@ void read_rules() {
   if (rule_count == 0) fatal_error("no input grammar");
   file_scope_names names;
   scan_file_scope(definition_text, names);
+  macro_mentions byacc;
+  scan_macro_mentions(definition_text.data(), definition_text.size(), byacc_macro_names, BYACC_MACRO_COUNT, byacc);
+  definitions_mention_byacc_macros = byacc.mentioned;
+  definitions_define_byacc_macros = byacc.defined;
   std::string().swap(definition_text);
-  definitions_declare_yylex = names.functions.count("yylex") != 0;
-  definitions_declare_yyerror = names.functions.count("yyerror") != 0;
+  scan_included_headers(names, grammar_directory());
+  // A declaration written with YYLEX_DECL() or YYERROR_DECL() declares yylex or yyerror.
+  definitions_declare_yylex = names.functions.count("yylex") != 0 || names.functions.count("YYLEX_DECL") != 0;
+  definitions_declare_yyerror = names.functions.count("yyerror") != 0 || names.functions.count("YYERROR_DECL") != 0;
   // A value type typedef'd in the C text is the type; the default would
   // replace it. A typedef that the C text includes from a header comes
   // with YYSTYPE_IS_DECLARED, as the -d header's union does.
-  if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
+  if (!value_type_text.empty()) {
+    write_value_type();
+  } else if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
     static const char default_type[] =
         "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);

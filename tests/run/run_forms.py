@@ -89,6 +89,9 @@ VARIADIC_YYERROR = r"""%s
 
 MAIN = "int main(void)\n{\n  return yyparse();\n}\n"
 
+# yyerror as grammars written for byacc define it: the message is s.
+BYACC_YYERROR = "static void YYERROR_DECL()\n{\n  printf(\"error: %s\\n\", s);\n}\n"
+
 SUM_RUNS = [
     ("1+2\n", "3\n"),
     ("1+\n4\n", "error: syntax error\n4\n"),
@@ -179,6 +182,29 @@ FORMS = [
                 lexer().replace("int yylex", "long yylex") +
                 yyerror("void yyerror(char *message)")},
          options=["-d"]),
+    # Declared only in headers that the grammar's C text includes, in forms
+    # that differ from the parser's own: quarn reads the headers, found
+    # beside the grammar (not in the current directory) or through -I, and
+    # the headers they include; one it cannot find is passed over.
+    form("int variadic yyerror declared in a header beside the grammar",
+         grammar_name="src/g.y", output="src/g.c",
+         prologue='#include "errors.h"\n#if 0\n#include "nowhere.h"\n#endif',
+         files={"src/errors.h": "int yyerror(const char *message, ...);\n",
+                "errors.c": '#include <stdarg.h>\n#include <stdio.h>\n#include "src/errors.h"\n' +
+                VARIADIC_YYERROR % "int yyerror(const char *message, ...)"},
+         epilogue=lexer() + MAIN),
+    form("yyerror with the parse parameters in a header that an -I header includes",
+         declarations="%parse-param { int base }",
+         prologue='#include "errors.h"',
+         options=["-I", "include"], cflags=["-Iinclude"],
+         files={"include/errors.h": '#ifndef ERRORS_H\n#define ERRORS_H\n'
+                                    '#include "more/report.h"\n#endif\n',
+                "include/more/report.h": "int yyerror(int base, const char *message);\n",
+                "errors.c": '#include <stdio.h>\n#include "errors.h"\n'
+                            "int yyerror(int base, const char *message)\n{\n"
+                            "  printf(\"error %d: %s\\n\", base, message);\n  return 0;\n}\n"},
+         epilogue=lexer() + MAIN.replace("yyparse()", "yyparse(7)"),
+         runs=[("1+2\n", "3\n"), ("1+\n4\n", "error 7: syntax error\n4\n")]),
     # Neither declared: the parser's prototypes serve the calls.
     form("declared nowhere, defined in another file",
          epilogue=MAIN,
@@ -187,6 +213,10 @@ FORMS = [
          options=["-d"]),
     form("pure yylex defined static after the second %%",
          declarations="%pure_parser",
+         epilogue=lexer("static ", "YYSTYPE *value", "*value") +
+         yyerror("static void yyerror(const char *message)") + MAIN),
+    form("-P makes the parser pure",
+         options=["-P"],
          epilogue=lexer("static ", "YYSTYPE *value", "*value") +
          yyerror("static void yyerror(const char *message)") + MAIN),
     form("pure yylex with locations declared",
@@ -220,6 +250,34 @@ FORMS = [
                 yyerror("void yyerror(int base, const char *message)")
                 .replace("{\n", "{\n  (void) base;\n", 1)},
          options=["-d"]),
+
+    # Grammars written for byacc declare and call yylex and yyerror with
+    # its macros, which the parser defines for them.
+    form("byacc macros declare yylex and yyerror",
+         prologue="static int YYLEX_DECL();\nstatic void YYERROR_DECL();\nint YYPARSE_DECL();",
+         epilogue=lexer("static ").replace("yylex(void)", "YYLEX_DECL()") + BYACC_YYERROR + MAIN),
+    form("byacc macros only after the second %%",
+         epilogue=lexer("static ").replace("yylex(void)", "YYLEX_DECL()") + BYACC_YYERROR + MAIN),
+    form("YYERROR_CALL in an action, nothing else of byacc's",
+         grammar=GRAMMAR.replace("{ yyerrok; }", '{ yyerrok; YYERROR_CALL("again"); }') %
+         {"prologue": "", "declarations": "",
+          "epilogue": lexer("static ") + yyerror("static void yyerror(const char *message)") + MAIN},
+         runs=[("1+2\n", "3\n"), ("1+\n4\n", "error: syntax error\nerror: again\n4\n")]),
+    form("byacc macros in a pure parser with parameters and locations",
+         declarations="%pure-parser\n%locations\n%parse-param { int base }\n%lex-param { int base }\n"
+                      "%{\nstatic int YYLEX_DECL();\nstatic void YYERROR_DECL();\n%}",
+         prologue="#define YYSTYPE int",
+         epilogue=lexer("static ", "", "*yylval").replace("yylex()", "YYLEX_DECL()")
+         .replace("  int c;\n", "  int c;\n\n  (void) base;\n  (void) yylloc;\n") +
+         BYACC_YYERROR.replace("{\n", "{\n  (void) base;\n  (void) yylloc;\n", 1) +
+         MAIN.replace("yyparse()", "yyparse(0)")),
+    # A grammar's own definition of one of them wins; the others are still
+    # defined for it.
+    form("byacc macro defined by the grammar",
+         prologue="#define YYERROR_DECL() yyerror(const char *text)\n"
+                  "static int YYLEX_DECL();\nstatic void YYERROR_DECL();",
+         epilogue=lexer("static ").replace("yylex(void)", "YYLEX_DECL()") +
+         BYACC_YYERROR.replace("s);", "text);") + MAIN),
 
     # The trailing text declares what the actions use, as hoc's does.
     form("actions use what the trailing text declares",
@@ -389,6 +447,12 @@ int yylex(void)
          epilogue=lexer() + yyerror("void yyerror(const char *message)") +
          "int main(void)\n{\n#ifdef YYDEBUG\n  yydebug = 1;\n#endif\n  return yyparse();\n}\n",
          runs=[("1\n", "1\n")]),
+    form("-DYYDEBUG=0 wins over -t, silently",
+         options=["-t"], cflags=["-DYYDEBUG=0"],
+         prologue="int yylex(void);\nvoid yyerror(const char *);",
+         epilogue=lexer() + yyerror("void yyerror(const char *message)") +
+         "int main(void)\n{\n#ifdef YYDEBUG\n  yydebug = 1;\n#endif\n  return yyparse();\n}\n",
+         runs=[("1\n", "1\n")]),
     form("-DYYDEBUG=1 traces",
          cflags=["-DYYDEBUG=1"],
          prologue="int yylex(void);\nvoid yyerror(const char *);",
@@ -446,6 +510,118 @@ void yyerror(const char *message)
          epilogue=lexer("static ", "YYSTYPE *value", "*value") +
          yyerror("static void yyerror(const char *message)") + MAIN,
          files={"other.c": "int yyval = 7;\nint yylval = 8;\n"}),
+
+    # %code in each of its places, each needed there: top before the
+    # prologue that tests for it, requires before the union that uses its
+    # type (though written after the %union), provides after the value
+    # type it names, the unqualified block after all of them and in the
+    # parser file only (the lexer, which includes the header, would get a
+    # second definition of value_total otherwise).
+    form("%code top, requires, provides and plain in the parser and the header",
+         grammar=r"""%code top {
+#define TOP_CAME_FIRST 1
+}
+%{
+#include <stdio.h>
+#ifndef TOP_CAME_FIRST
+#error "the %code top text is not first"
+#endif
+int yylex(void);
+void yyerror(const char *);
+%}
+%union { struct sum_value sum; }
+%code requires {
+struct sum_value { int total; };
+}
+%code provides {
+int value_total(YYSTYPE v);
+}
+%code {
+int value_total(YYSTYPE v) { return v.sum.total; }
+}
+%token <sum> NUM
+%type <sum> expr
+%%
+input   : /* empty */
+        | input expr '\n'   { YYSTYPE v; v.sum = $2; printf("%d\n", value_total(v)); }
+        ;
+expr    : NUM
+        | expr '+' NUM      { $$.total = $1.total + $3.total; }
+        ;
+%%
+void yyerror(const char *message)
+{
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  return yyparse();
+}
+""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
+#include "g.h"
+int yylex(void)
+{
+  int c = getchar();
+  if (c == EOF)
+    return 0;
+  if (c >= '0' && c <= '9') {
+    yylval.sum.total = c - '0';
+    if (value_total(yylval) != c - '0')
+      return 0;
+    return NUM;
+  }
+  return c;
+}
+"""}, runs=[("1+2\n4\n", "3\n4\n")]),
+
+    # %define in its three spellings: a pure parser (full), a value type
+    # of its own, a token prefix in the #define lines, verbose messages,
+    # and %param handing one declaration to both yyparse and yylex.
+    form("%define api.pure full, api.value.type, api.token.prefix, parse.error, %param",
+         grammar=r"""%define api.pure full
+%define api.value.type {double}
+%define api.token.prefix {TOK_}
+%define parse.error "verbose"
+%param { int *count }
+%{
+#include <stdio.h>
+%}
+%code provides {
+int yylex(YYSTYPE *value, int *count);
+void yyerror(int *count, const char *message);
+}
+%token NUM
+%%
+top     : NUM NUM         { ++*count; printf("%g\n", $1 / $2); }
+        ;
+%%
+void yyerror(int *count, const char *message)
+{
+  (void) count;
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  int count = 0;
+  int status = yyparse(&count);
+  printf("%d %d\n", status, count);
+  return 0;
+}
+""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
+#include "g.h"
+int yylex(YYSTYPE *value, int *count)
+{
+  int c = getchar();
+  (void) count;
+  if (c >= '0' && c <= '9') {
+    *value = c - '0';
+    return TOK_NUM;
+  }
+  return c == EOF || c == '\n' ? 0 : c;
+}
+"""}, runs=[("52\n", "2.5\n0 1\n"), ("5\n", "error: syntax error, unexpected end of input, expecting NUM\n1 0\n")]),
 ]
 
 # Lines whose place the "line numbers" check reads from the files.
@@ -461,19 +637,24 @@ def run_form(quarn, skeletons, entry, workdir):
     output = entry["output"] or "g.c"
     os.makedirs(os.path.join(workdir, os.path.dirname(output)), exist_ok=True)
     grammar_path = os.path.join(workdir, entry["grammar_name"])
+    os.makedirs(os.path.dirname(grammar_path), exist_ok=True)
     with open(grammar_path, "w") as f:
         f.write(entry["grammar"])
+    # The program's other files are there before quarn runs: it reads the
+    # headers that the grammar includes.
+    parser = os.path.join(workdir, output)
+    sources = [parser]
+    for name, text in entry["files"].items():
+        path = os.path.join(workdir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+        if name.endswith(".c"):
+            sources.append(path)
     result = run_parsers.run([quarn] + entry["options"] + [entry["grammar_name"]], workdir,
                              env=run_parsers.quarn_env(skeletons))
     if result.returncode != 0 or result.stderr:
         raise Failure("quarn: status %d\n%s" % (result.returncode, result.stderr))
-    parser = os.path.join(workdir, output)
-    sources = [parser]
-    for name, text in entry["files"].items():
-        with open(os.path.join(workdir, name), "w") as f:
-            f.write(text)
-        if name.endswith(".c"):
-            sources.append(os.path.join(workdir, name))
     with open(parser, encoding="latin-1") as f:
         parser_text = f.read()
     run_parsers.check_directives(parser_text, output)
