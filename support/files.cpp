@@ -187,11 +187,17 @@ void open_files() {
     report_file = open_output(report_file_name);
   }
   if (graph_flag) {
-    graph_file_name = (prefixed ? prefix : base_name) + ".dot";
+    if (!graph_option.empty())
+      graph_file_name = graph_option;
+    else
+      graph_file_name = (prefixed ? prefix : base_name) + ".dot";
     graph_file = open_output(graph_file_name);
   }
   if (defines_flag) {
-    defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
+    if (!defines_option.empty())
+      defines_file_name = defines_option;
+    else
+      defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
     defines_file = open_output(defines_file_name);
   }
   action_file = make_temporary("ac", action_temp_name);

@@ -6,6 +6,7 @@
 #include "automaton/states.h"
 #include "grammar/grammar.h"
 #include "lalr/lookahead.h"
+#include "support/diagnostics.h"
 #include "support/files.h"
 #include "support/line_directives.h"
 #include "support/settings.h"
@@ -38,8 +39,11 @@ void copy_attribute_text() {
 
 void write_prologue(text_buffer &out) {
   if (!semantic_parser) copy_attribute_text();
-  if (debug_flag) out.text("#define YYDEBUG 1\n");
+  // A YYDEBUG of the compiler's command line wins: -DYYDEBUG=0 leaves the
+  // trace out even under -t.
+  if (debug_flag) out.text("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
+  if (lac_flag) out.text("#define YYLAC 1\n");
   write_parser_interface(out);
   if (semantic_parser) {
     out.text("#include \"");
@@ -78,6 +82,12 @@ void write_token_translation(text_buffer &out) {
   out.text(" ? yytranslate[x] : ");
   out.number(symbol_count, 0);
   out.text(")\n");
+  // The largest code, for the search from a token back to its code.
+  if (lac_flag || error_verbose) {
+    out.text("#define YYMAXUTOK ");
+    out.number(max_user_token, 0);
+    out.character('\n');
+  }
   write_number_table(out, token_count <= 126 ? "char" : "short", "yytranslate", max_user_token, 6,
                      4, [](int k) { return k == 0 ? 0 : int(user_token_map[k]); });
 }
@@ -151,6 +161,8 @@ void write_rule_tables(text_buffer &out) {
 }  // namespace
 
 void write_parser() {
+  if (semantic_parser && lac_flag)
+    fatal_error("--lac needs the simple parser, not %semantic_parser");
   text_buffer out;
   write_prologue(out);
   release_state_cores();

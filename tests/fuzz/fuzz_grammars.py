@@ -579,7 +579,8 @@ class Case:
         self.data = data
         self.command = command
         self.detail = detail
-        self.semantic = semantic_hint or b"%semantic_parser" in data
+        # Keywords are read without regard to case, '-' standing for '_'.
+        self.semantic = semantic_hint or re.search(rb"%semantic[-_]parser", data, re.I) is not None
         self.semantic_certain = semantic_certain     # the grammar surely switches
         self.trailing = None        # the text after the second %%, when known
         self.runnable = False       # its parser must end on every input
