@@ -131,6 +131,90 @@ struct c_token {
   std::string text() const { return std::string(start, length); }
 };
 
+// The loops over bytes work on a pointer of their own: a position held in
+// the scan's state would be written back at every byte, since the bytes
+// read could (as far as the compiler knows) be that very position.
+
+// Past the bytes that can continue a name.
+const char *past_identifier(const char *at) {
+  while (is_identifier_part(at)) ++at;
+  return at;
+}
+
+// Past bytes that mean nothing in a body, four at a time. The text ends in
+// a NUL byte, which stops the loop before it can pass the end.
+const char *past_ordinary(const char *at) {
+  const auto &body = tables.body;
+  for (;;) {
+    if (body[byte_at(at)] != ORDINARY) return at;
+    if (body[byte_at(at + 1)] != ORDINARY) return at + 1;
+    if (body[byte_at(at + 2)] != ORDINARY) return at + 2;
+    if (body[byte_at(at + 3)] != ORDINARY) return at + 3;
+    at += 4;
+  }
+}
+
+// From "/*": past the end of the comment, or to the end of the text.
+const char *past_block_comment(const char *at, const char *end) {
+  at += 2;
+  for (;;) {
+    const void *star = std::memchr(at, '*', static_cast<std::size_t>(end - at));
+    if (!star) return end;
+    at = static_cast<const char *>(star) + 1;
+    if (*at == '/') return at + 1;
+  }
+}
+
+// From "//": up to the newline that ends it (a backslash before the
+// newline continues the comment), or to the end of the text.
+const char *to_end_of_line_comment(const char *at, const char *end) {
+  at += 2;
+  for (;;) {
+    while (!tables.line_comment_stop[byte_at(at)]) ++at;
+    if (*at == '\n' || at >= end) return at;
+    at += (*at == '\\' && at[1] == '\n') ? 2 : 1;
+  }
+}
+
+// From the opening quote of a string or character constant: past the
+// closing one, or up to the end of the line or of the text.
+const char *past_quoted(const char *at, const char *end) {
+  const char quote = *at++;
+  for (;;) {
+    while (!tables.quoted_stop[byte_at(at)]) ++at;
+    char c = *at;
+    if (c == quote) return at + 1;
+    if (c == '\n' || at >= end) return at;
+    if (c == '\\')
+      at = at + 1 < end ? at + 2 : end;
+    else
+      ++at;  // the other quote, or a NUL byte in the text
+  }
+}
+
+// The rest of a preprocessing number after its first byte: digits,
+// letters, '.', and a sign after an exponent letter.
+const char *past_number(const char *at) {
+  for (;;) {
+    char d = *at;
+    char before = at[-1];
+    if ((d == '+' || d == '-') &&
+        (before == 'e' || before == 'E' || before == 'p' || before == 'P'))
+      ++at;
+    else if (is_identifier_part(at) || d == '.')
+      ++at;
+    else
+      return at;
+  }
+}
+
+// The length of a backslash-newline (also with "\r\n") at `at`, or 0.
+std::size_t continuation_length(const char *at) {
+  if (at[1] == '\n') return 2;
+  if (at[1] == '\r' && at[2] == '\n') return 3;
+  return 0;
+}
+
 // Only the parser's own names are kept: those that begin with "yy" or
 // "YY". A trailing text of many functions then costs no set of them.
 void record(std::set<std::string> &found, const c_token &name) {
@@ -153,60 +237,9 @@ struct file_scope_scan {
   file_scope_scan(const char *text, std::size_t size, file_scope_names &found)
       : at(text), end(text + size), names(found) {}
 
-  // After "/*": to the end of the comment, or of the text.
-  void skip_block_comment() {
-    at += 2;
-    for (;;) {
-      const void *star = std::memchr(at, '*', static_cast<std::size_t>(end - at));
-      if (!star) {
-        at = end;
-        return;
-      }
-      at = static_cast<const char *>(star) + 1;
-      if (*at == '/') {
-        ++at;
-        return;
-      }
-    }
-  }
-
-  // After "//": up to the newline that ends it (a backslash before the
-  // newline continues the comment).
-  void skip_line_comment() {
-    at += 2;
-    for (;;) {
-      while (!tables.line_comment_stop[byte_at(at)]) ++at;
-      if (*at == '\n' || at >= end) return;
-      at += (*at == '\\' && at[1] == '\n') ? 2 : 1;
-    }
-  }
-
-  // A string or character constant from its opening quote: up to the
-  // closing one, or to the end of the line or the text.
-  void skip_quoted(char quote) {
-    ++at;
-    for (;;) {
-      while (!tables.quoted_stop[byte_at(at)]) ++at;
-      char c = *at;
-      if (c == quote) {
-        ++at;
-        return;
-      }
-      if (c == '\n' || at >= end) return;
-      if (c == '\\')
-        at = at + 1 < end ? at + 2 : end;
-      else
-        ++at;  // the other quote, or a NUL byte in the text
-    }
-  }
-
-  // The length of a backslash-newline (also with "\r\n") at the position,
-  // or 0.
-  std::size_t continuation() const {
-    if (at[1] == '\n') return 2;
-    if (at[1] == '\r' && at[2] == '\n') return 3;
-    return 0;
-  }
+  void skip_block_comment() { at = past_block_comment(at, end); }
+  void skip_line_comment() { at = to_end_of_line_comment(at, end); }
+  void skip_quoted() { at = past_quoted(at, end); }
 
   c_token make_token(const char *start, token_kind kind) {
     c_token token;
@@ -217,122 +250,101 @@ struct file_scope_scan {
     return token;
   }
 
-  // The rest of a preprocessing number after its first byte: digits,
-  // letters, '.', and a sign after an exponent letter.
-  void skip_number() {
-    for (;;) {
-      char d = *at;
-      char before = at[-1];
-      if ((d == '+' || d == '-') &&
-          (before == 'e' || before == 'E' || before == 'p' || before == 'P'))
-        ++at;
-      else if (is_identifier_part(at) || d == '.')
-        ++at;
-      else
-        return;
-    }
-  }
-
   // The next token, passing over blanks, newlines, comments and
   // backslash-newlines. Inside a directive a newline ends the directive
   // (an end token, the newline left in place); at file scope a '#' at the
   // start of a line begins a directive, which is read and passed over.
   c_token next(bool in_directive) {
+    const char *p = at;
     for (;;) {
-      const char *start = at;
-      switch (tables.starts[byte_at(at)]) {
+      const char *start = p;
+      token_kind kind = TOKEN_PUNCTUATOR;
+      switch (tables.starts[byte_at(p)]) {
         case START_BLANK:
-          ++at;
+          do ++p;
+          while (tables.blank[byte_at(p)]);
           continue;
         case START_NEWLINE:
-          if (in_directive) return c_token();
+          if (in_directive) {
+            at = p;
+            return c_token();
+          }
           line_start = true;
-          ++at;
+          ++p;
           continue;
         case START_BACKSLASH:
-          if (std::size_t length = continuation()) {
-            at += length;
+          if (std::size_t length = continuation_length(p)) {
+            p += length;
             continue;
           }
-          ++at;
-          return make_token(start, TOKEN_PUNCTUATOR);
+          ++p;
+          break;
         case START_SLASH:
-          if (at[1] == '*') {
-            skip_block_comment();
+          if (p[1] == '*') {
+            p = past_block_comment(p, end);
             continue;
           }
-          if (at[1] == '/') {
-            skip_line_comment();
+          if (p[1] == '/') {
+            p = to_end_of_line_comment(p, end);
             continue;
           }
-          ++at;
-          return make_token(start, TOKEN_PUNCTUATOR);
+          ++p;
+          break;
         case START_HASH:
-          ++at;
+          ++p;
           if (!in_directive && line_start) {
+            at = p;
             directive();
+            p = at;
             continue;
           }
-          return make_token(start, TOKEN_PUNCTUATOR);
+          break;
         case START_NUL:
-          if (at >= end) return c_token();
-          ++at;
-          return make_token(start, TOKEN_PUNCTUATOR);
+          if (p >= end) {
+            at = p;
+            return c_token();
+          }
+          ++p;
+          break;
         case START_IDENTIFIER:
-          ++at;
-          while (is_identifier_part(at)) ++at;
+          p = past_identifier(p + 1);
           // A prefix of a string or character constant: L"", u8'', ...
-          if (*at == '"' || *at == '\'') {
-            skip_quoted(*at);
-            return make_token(start, TOKEN_STRING);
+          if (*p == '"' || *p == '\'') {
+            p = past_quoted(p, end);
+            kind = TOKEN_STRING;
+          } else {
+            kind = TOKEN_IDENTIFIER;
           }
-          return make_token(start, TOKEN_IDENTIFIER);
+          break;
         case START_NUMBER:
-          ++at;
-          skip_number();
-          return make_token(start, TOKEN_NUMBER);
+          p = past_number(p + 1);
+          kind = TOKEN_NUMBER;
+          break;
         case START_DOT:
-          ++at;
-          if (tables.flags[byte_at(at)] & DIGIT) {
-            skip_number();
-            return make_token(start, TOKEN_NUMBER);
+          ++p;
+          if (tables.flags[byte_at(p)] & DIGIT) {
+            p = past_number(p);
+            kind = TOKEN_NUMBER;
           }
-          return make_token(start, TOKEN_PUNCTUATOR);
+          break;
         case START_QUOTE:
-          skip_quoted(*at);
-          return make_token(start, TOKEN_STRING);
+          p = past_quoted(p, end);
+          kind = TOKEN_STRING;
+          break;
         case START_DASH:
-          ++at;
-          if (*at == '>') ++at;
-          return make_token(start, TOKEN_PUNCTUATOR);
+          ++p;
+          if (*p == '>') ++p;
+          break;
         case START_PUNCTUATOR:
-          ++at;
-          return make_token(start, TOKEN_PUNCTUATOR);
+          ++p;
+          break;
       }
+      at = p;
+      return make_token(start, kind);
     }
   }
 
-  // Over bytes that mean nothing in a body, four at a time. The text ends
-  // in a NUL byte, which stops the scan before it can pass the end.
-  void skip_ordinary() {
-    const auto &body = tables.body;
-    for (;;) {
-      if (body[byte_at(at)] != ORDINARY) return;
-      if (body[byte_at(at + 1)] != ORDINARY) {
-        at += 1;
-        return;
-      }
-      if (body[byte_at(at + 2)] != ORDINARY) {
-        at += 2;
-        return;
-      }
-      if (body[byte_at(at + 3)] != ORDINARY) {
-        at += 3;
-        return;
-      }
-      at += 4;
-    }
-  }
+  void skip_ordinary() { at = past_ordinary(at); }
 
   // A directive, after its '#': a function-like macro definition ("#define
   // name(" with no blank before the parenthesis) declares its name, and
@@ -368,10 +380,10 @@ struct file_scope_scan {
             ++at;
           break;
         case QUOTE:
-          skip_quoted(*at);
+          skip_quoted();
           break;
         case BACKSLASH: {
-          std::size_t length = continuation();
+          std::size_t length = continuation_length(at);
           at += length ? length : 1;
           break;
         }
@@ -405,7 +417,9 @@ struct file_scope_scan {
   // a comment, a backslash-newline): blanks keep it too; an ordinary byte
   // ends it, and any other byte is left to the body's switch.
   void after_line_start() {
-    while (tables.blank[byte_at(at)]) ++at;
+    const char *here = at;
+    while (tables.blank[byte_at(here)]) ++here;
+    at = here;
     if (tables.body[byte_at(at)] == ORDINARY) line_start = false;
   }
 
@@ -439,10 +453,10 @@ struct file_scope_scan {
           break;
         case QUOTE:
           line_start = false;
-          skip_quoted(*at);
+          skip_quoted();
           break;
         case BACKSLASH:
-          if (std::size_t length = continuation()) {
+          if (std::size_t length = continuation_length(at)) {
             at += length;
             if (line_start) after_line_start();
           } else {
