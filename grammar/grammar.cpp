@@ -6,6 +6,7 @@ int start_symbol, error_symbol_number, max_user_token;
 int semantic_parser, pure_parser, expected_conflict_count, union_declared;
 int locations_used, user_token_numbers_used;
 int definitions_declare_yylex, definitions_declare_yyerror;
+unsigned definitions_mention_byacc_macros, definitions_define_byacc_macros;
 
 std::vector<int32_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
 std::vector<int32_t> rule_line, rules_with_actions;
@@ -14,5 +15,6 @@ std::vector<int32_t> symbol_precedence, symbol_associativity, user_token_map;
 
 int expected_rr_conflict_count = -1;
 int expect_line, expect_rr_line;
+std::string token_prefix;
 int error_verbose, locations_declared;
 std::vector<parameter_declaration> parse_parameters, lex_parameters;
