@@ -22,12 +22,12 @@ rule_node *new_node(symbol_entry *symbol) {
 }
 
 void count_rule() {
-  if (rule_count >= GRAMMAR_LIMIT) too_many("rules");
+  if (rule_count >= count_limit) too_many("rules", rule_count + 1LL);
   ++rule_count;
 }
 
 void count_item() {
-  if (item_count >= GRAMMAR_LIMIT) too_many("items");
+  if (item_count >= count_limit) too_many("items", item_count + 1LL);
   ++item_count;
 }
 
@@ -57,6 +57,17 @@ void write_value_type() {
   } else if (defines_file) {
     std::fputs(guarded.c_str(), defines_file);
   }
+}
+
+// The end of input in a rule: one name of it may stand in rules, and only
+// in the simple parser, whose skeleton takes it at the end of input.
+void note_end_alias_in_rule(symbol_entry *s) {
+  if (s->in_rule) return;
+  if (semantic_parser) fatal_format("%s, the end of input, in a rule needs the simple parser", s->name.c_str());
+  for (symbol_entry *other = first_created_symbol; other; other = other->next_created)
+    if (other != s && other->in_rule)
+      fatal_format("%s and %s both name the end of input in rules", other->name.c_str(), s->name.c_str());
+  s->in_rule = true;
 }
 
 const char *tag_text(const std::string *tag) { return tag ? tag->c_str() : ""; }
@@ -147,6 +158,7 @@ struct rule_reader {
         last->next = new_node(s);
         last = last->next;
         ++offset;
+        if (s->end_alias) note_end_alias_in_rule(s);
       } else if (t == LEX_BRACE) {
         // An action right after another one: the earlier one gets its own
         // empty rule, so that each has a case of its own.
@@ -226,7 +238,7 @@ void reset_rules() {
 void note_rule_line() {
   if (rule_count >= static_cast<int>(rule_line.size())) rule_line.resize(2 * rule_count);
   // Lines are kept in 16 bits; a line beyond that range is held at the top.
-  rule_line[rule_count] = static_cast<int32_t>(current_line > GRAMMAR_LIMIT ? GRAMMAR_LIMIT : current_line);
+  rule_line[rule_count] = static_cast<int32_t>(current_line);
 }
 
 void read_rules() {
@@ -297,5 +309,8 @@ void read_rules() {
     failure_status = 1;
     make_nonterminal(s);
   }
+  // A name of the end of input that no rule uses is no token of its own.
+  for (symbol_entry *s = first_created_symbol; s; s = s->next_created)
+    if (s->end_alias && !s->in_rule) --symbol_count;
   token_count = symbol_count - nonterminal_count;
 }
