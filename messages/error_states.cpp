@@ -61,8 +61,15 @@ struct error_search {
     }
   }
 
+  // Stacks that agree in their top `context_depth` states are taken as
+  // one: the first of them, reached by the shortest sentence, stands for
+  // the others. That keeps the search finite.
+  static constexpr std::size_t context_depth = 3;
+
   void add(std::vector<int32_t> stack, int32_t parent, int32_t token) {
-    auto [where, inserted] = seen.emplace(stack, int32_t(nodes.size()));
+    std::size_t from = stack.size() > context_depth ? stack.size() - context_depth : 0;
+    std::vector<int32_t> context(stack.begin() + std::ptrdiff_t(from), stack.end());
+    auto [where, inserted] = seen.emplace(std::move(context), int32_t(nodes.size()));
     if (!inserted) return;
     nodes.push_back({std::move(stack), parent, token});
   }

@@ -18,10 +18,11 @@ struct error_state_entry {
   std::vector<int32_t> expected;  // the tokens that the stack of the error shifts
 };
 
-// One entry per state that some input reaches in error, in state order.
-// The search runs the parser over every stack that sentences lead to,
-// shortest sentences first, until each state that can report an error
-// has its sentence or `node_budget` stacks have been explored.
+// One entry per state that the search reaches in error, in state order.
+// The search runs the parser over the stacks that sentences lead to,
+// shortest sentences first, taking stacks whose top three states agree as
+// one, until each state that can report an error has its sentence, no
+// stack is left, or `node_budget` stacks have been explored.
 std::vector<error_state_entry> find_error_states(const parser_model &model,
                                                  std::size_t node_budget = 2000000);
 

@@ -51,7 +51,18 @@ std::vector<std::string> entry_comments(const error_state_entry &entry) {
   std::vector<std::string> lines;
   lines.push_back("# error in state " + std::to_string(entry.state) + ", at " +
                   (entry.at_end ? "the end of input" : "the last token"));
-  for (int32_t item : state_cores[entry.state]->kernel) lines.push_back("#   " + item_text(item));
+  const state_core &core = *state_cores[entry.state];
+  // The states of the start symbol's own rule keep no kernel items.
+  if (core.kernel.empty()) {
+    const std::string &start = symbol_names[start_symbol];
+    if (entry.state == 0)
+      lines.push_back("#   $accept: . " + start + " $end");
+    else if (core.entry_symbol == start_symbol)
+      lines.push_back("#   $accept: " + start + " . $end");
+    else
+      lines.push_back("#   $accept: " + start + " $end .");
+  }
+  for (int32_t item : core.kernel) lines.push_back("#   " + item_text(item));
   lines.push_back("# expected: " + expected_text(entry.expected));
   return lines;
 }
