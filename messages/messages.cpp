@@ -130,6 +130,7 @@ void write_listing(messages_work &work) {
     header.push_back("# each with a shortest sentence that makes it find the error there.");
     header.push_back("# Replace each placeholder by the message for the state; $0 names the");
     header.push_back("# unexpected token and $expected the tokens expected.");
+    header.push_back("#");
   }
   write_messages(listing_file, document);
 }
