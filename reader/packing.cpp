@@ -37,7 +37,7 @@ void write_token_definitions(FILE *out) {
     if (s->name.empty() || s->name[0] == '\'' || s->name[0] == '"' ||
         s->name.find('.') != std::string::npos)
       continue;
-    write_define(out, "", s->name, user_token_numbers_used ? s->user_number : s->number);
+    write_define(out, token_prefix.c_str(), s->name, user_token_numbers_used ? s->user_number : s->number);
     if (semantic_parser) write_define(out, "T", s->name, s->number);
   }
   std::fputs("\n", out);
@@ -57,8 +57,7 @@ void number_symbols() {
       s->number = static_cast<int32_t>(s->number + token_count);
     } else {
       if (user_token_numbers_used && s->user_number == 0) {
-        if (last_automatic_number >= GRAMMAR_LIMIT)
-          fatal_format("token number %d too large (%d max)", last_automatic_number + 1, GRAMMAR_LIMIT);
+        if (last_automatic_number >= count_limit) too_many("token numbers", last_automatic_number + 1LL);
         s->user_number = static_cast<int32_t>(++last_automatic_number);
       }
       if (s->user_number > max_user_token) max_user_token = s->user_number;

@@ -22,12 +22,12 @@ rule_node *new_node(symbol_entry *symbol) {
 }
 
 void count_rule() {
-  if (rule_count >= GRAMMAR_LIMIT) too_many("rules");
+  if (rule_count >= count_limit) too_many("rules", rule_count + 1LL);
   ++rule_count;
 }
 
 void count_item() {
-  if (item_count >= GRAMMAR_LIMIT) too_many("items");
+  if (item_count >= count_limit) too_many("items", item_count + 1LL);
   ++item_count;
 }
 
@@ -42,6 +42,21 @@ symbol_entry *generate_nonterminal() {
   symbol_entry *s = lookup_symbol(lexeme_text);
   make_nonterminal(s);
   return s;
+}
+
+// %define api.value.type {T}: the value type is T, declared as a %union's
+// type is, once, where the default would stand.
+void write_value_type() {
+  std::string declaration = "typedef " + value_type_text + " YYSTYPE;\n";
+  std::string guarded = "#ifndef YYSTYPE_IS_DECLARED\n#define YYSTYPE_IS_DECLARED 1\n" + declaration + "#endif\n";
+  std::fputs(guarded.c_str(), attribute_file);
+  if (defines_file && symbol_prefix_used()) {
+    std::fprintf(defines_file, "typedef %s %s;\n", value_type_text.c_str(), prefixed_type_name("STYPE").c_str());
+    write_header_type_name("YYSTYPE", "STYPE");
+    std::fputs("#define YYSTYPE_IS_DECLARED 1\n", defines_file);
+  } else if (defines_file) {
+    std::fputs(guarded.c_str(), defines_file);
+  }
 }
 
 const char *tag_text(const std::string *tag) { return tag ? tag->c_str() : ""; }
@@ -211,7 +226,7 @@ void reset_rules() {
 void note_rule_line() {
   if (rule_count >= static_cast<int>(rule_line.size())) rule_line.resize(2 * rule_count);
   // Lines are kept in 16 bits; a line beyond that range is held at the top.
-  rule_line[rule_count] = static_cast<int32_t>(current_line > GRAMMAR_LIMIT ? GRAMMAR_LIMIT : current_line);
+  rule_line[rule_count] = static_cast<int32_t>(current_line);
 }
 
 void read_rules() {
@@ -255,7 +270,9 @@ void read_rules() {
   // A value type typedef'd in the C text is the type; the default would
   // replace it. A typedef that the C text includes from a header comes
   // with YYSTYPE_IS_DECLARED, as the -d header's union does.
-  if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
+  if (!value_type_text.empty()) {
+    write_value_type();
+  } else if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
     static const char default_type[] =
         "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);

@@ -54,6 +54,7 @@ const char *const usage_lines[] = {
     "\t--list-errors\twrite each error state with a shortest sentence into base.messages",
     "\t--compile-errors file\tcompile the messages of a .messages file into the parser",
     "\t--update-errors file\tbring a .messages file up to date with the grammar",
+    "\t--graph-conflicts\tas -g, drawing only the states around the conflicts",
 };
 
 void new_handler() { memory_exhausted(); }
@@ -100,8 +101,9 @@ void warning_format(const char *format, ...) {
   std::fputc('\n', stderr);
 }
 
-void too_many(const char *what) {
-  fatal_format("limit of %d exceeded, too many %s", 32767, what);
+void too_many(const char *what, long long count) {
+  std::fprintf(stderr, "quarn: limit of %lld exceeded, too many %s (%lld)\n", count_limit, what, count);
+  finish(1);
 }
 
 void internal_error(const char *where) {
