@@ -36,6 +36,8 @@ void yyerror(const char *message);
 %destructor { printf("drop token %d\n", $$); } NUM
 %destructor { printf("drop sum %d\n", $$); } <*>
 %destructor { printf("drop %s\n", "untyped"); } <>
+/* Without -t the printer is compiled out, with nothing left unused. */
+%printer { fprintf(yyo, "%s", $$); } <text>
 %initial-action { allocated = released = 0; $<number>$ = 0; }
 %%
 input   : lines ;
