@@ -1,5 +1,8 @@
 // The symbol table: a fixed chained hash table of symbol entries, plus the
-// list of all entries in creation order.
+// list of all entries in creation order. The chains of the fixed table grow
+// with the grammar (its hash has 16384 values at most), so names are found
+// through a map beside it, which keeps a lookup at constant cost for
+// grammars of any number of symbols; the chains stay as they are.
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
@@ -14,6 +17,7 @@ symbol_entry *last_created_symbol;
 
 namespace {
 std::vector<symbol_entry *> chain_heads;
+std::unordered_map<std::string, symbol_entry *> entries_by_name;
 // Entries live here so that their addresses stay fixed while the table grows.
 std::deque<symbol_entry> entries;
 // String literals that are second names of tokens, by their names.
@@ -25,6 +29,7 @@ std::unordered_set<std::string> used_literals;
 void init_symbol_table() {
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   entries.clear();
+  entries_by_name.clear();
   literal_aliases.clear();
   used_literals.clear();
   first_created_symbol = nullptr;
@@ -38,9 +43,8 @@ int symbol_hash(const std::string &name) {
 }
 
 symbol_entry *find_symbol(const std::string &name) {
-  for (symbol_entry *s = chain_heads[symbol_hash(name)]; s; s = s->hash_next)
-    if (s->name == name) return s;
-  return nullptr;
+  auto found = entries_by_name.find(name);
+  return found == entries_by_name.end() ? nullptr : found->second;
 }
 
 symbol_entry *literal_alias(const std::string &name) {
@@ -68,9 +72,9 @@ void declare_literal_alias(symbol_entry *token, const std::string &name) {
 }
 
 symbol_entry *lookup_symbol(const std::string &name) {
-  int i = symbol_hash(name);
-  for (symbol_entry *s = chain_heads[i]; s; s = s->hash_next)
-    if (s->name == name) return s;
+  auto [found, added] = entries_by_name.try_emplace(name, nullptr);
+  if (!added) return found->second;
+  const int i = symbol_hash(name);
 
   // symbol_count counts the end-of-input symbol 0 as well as every entry.
   if (symbol_count >= count_limit) too_many("symbols", symbol_count + 1LL);
@@ -79,6 +83,7 @@ symbol_entry *lookup_symbol(const std::string &name) {
   s.name = name;
   s.hash_next = chain_heads[i];
   chain_heads[i] = &s;
+  found->second = &s;
   if (last_created_symbol)
     last_created_symbol->next_created = &s;
   else
@@ -89,6 +94,7 @@ symbol_entry *lookup_symbol(const std::string &name) {
 
 void release_symbol_table() {
   entries.clear();
+  std::unordered_map<std::string, symbol_entry *>().swap(entries_by_name);
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   first_created_symbol = nullptr;
   last_created_symbol = nullptr;

@@ -57,18 +57,17 @@ TEST_F(ItemClosure, InitialStateAndKernels) {
   EXPECT_EQ(closure_of({2, 9}), (std::vector<int>{2, 4, 6, 8, 9}));
 }
 
-TEST_F(ItemClosure, MutualFirstSymbolsGiveEqualRows) {
+TEST_F(ItemClosure, MutualFirstSymbolsEnterEachOther) {
+  // Items: 0 A 1 -1 | 2 B 3 'a' 4 -2 | 5 'c' 6 -3 | 7 A 8 'b' 9 -4 |
+  // 10 'd' 11 -5 | 12 'e' 13 A 14 -6. A and B stand first in each other's
+  // rules: before either, all four rules of A and B are entered.
   prepare("S: A; A: B 'a' | 'c'; B: A 'b' | 'd'; C: 'e' A;");
-  const int A = symbol_number("A"), B = symbol_number("B"), C = symbol_number("C");
-  std::vector<bit_word> a(first_derivations.row(A - token_count),
-                          first_derivations.row(A - token_count) + rule_set_words);
-  std::vector<bit_word> b(first_derivations.row(B - token_count),
-                          first_derivations.row(B - token_count) + rule_set_words);
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(set_members(a.data(), rule_count + 1), (std::vector<int>{2, 3, 4, 5}));
-  // C occurs nowhere after a dot and first symbol only of its own rule.
-  EXPECT_EQ(set_members(first_derivations.row(C - token_count), rule_count + 1),
-            (std::vector<int>{6}));
+  EXPECT_EQ(closure_of({0}), (std::vector<int>{0, 2, 5, 7, 10}));
+  EXPECT_EQ(closure_of({13}), (std::vector<int>{2, 5, 7, 10, 13}));
+  // C is entered by nothing: before 'e' the kernel stays alone, and one
+  // closure leaves nothing behind for the next.
+  EXPECT_EQ(closure_of({12}), (std::vector<int>{12}));
+  EXPECT_EQ(closure_of({3, 8}), (std::vector<int>{3, 8}));
 }
 
 TEST_F(ItemClosure, EmptyRuleAndRuleWithoutRules) {
