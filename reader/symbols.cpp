@@ -1,8 +1,9 @@
 // The symbol table: a fixed chained hash table of symbol entries, plus the
 // list of all entries in creation order. The chains of the fixed table grow
-// with the grammar (its hash has 16384 values at most), so names are found
-// through a map beside it, which keeps a lookup at constant cost for
-// grammars of any number of symbols; the chains stay as they are.
+// with the grammar (its hash has 16384 values at most), so past a few
+// thousand symbols names are found through a map beside it, which keeps a
+// lookup at constant cost for grammars of any number of symbols; the chains
+// stay as they are.
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
@@ -17,7 +18,16 @@ symbol_entry *last_created_symbol;
 
 namespace {
 std::vector<symbol_entry *> chain_heads;
+// Filled once the table holds map_from_count entries, and kept from then on.
 std::unordered_map<std::string, symbol_entry *> entries_by_name;
+constexpr int map_from_count = 2048;
+bool names_mapped = false;
+
+symbol_entry *find_in_chain(const std::string &name, int chain) {
+  for (symbol_entry *s = chain_heads[std::size_t(chain)]; s; s = s->hash_next)
+    if (s->name == name) return s;
+  return nullptr;
+}
 // Entries live here so that their addresses stay fixed while the table grows.
 std::deque<symbol_entry> entries;
 // String literals that are second names of tokens, by their names.
@@ -30,6 +40,7 @@ void init_symbol_table() {
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   entries.clear();
   entries_by_name.clear();
+  names_mapped = false;
   literal_aliases.clear();
   used_literals.clear();
   first_created_symbol = nullptr;
@@ -43,6 +54,7 @@ int symbol_hash(const std::string &name) {
 }
 
 symbol_entry *find_symbol(const std::string &name) {
+  if (!names_mapped) return find_in_chain(name, symbol_hash(name));
   auto found = entries_by_name.find(name);
   return found == entries_by_name.end() ? nullptr : found->second;
 }
@@ -72,9 +84,13 @@ void declare_literal_alias(symbol_entry *token, const std::string &name) {
 }
 
 symbol_entry *lookup_symbol(const std::string &name) {
-  auto [found, added] = entries_by_name.try_emplace(name, nullptr);
-  if (!added) return found->second;
   const int i = symbol_hash(name);
+  if (!names_mapped) {
+    if (symbol_entry *s = find_in_chain(name, i)) return s;
+  } else {
+    auto found = entries_by_name.find(name);
+    if (found != entries_by_name.end()) return found->second;
+  }
 
   // symbol_count counts the end-of-input symbol 0 as well as every entry.
   if (symbol_count >= count_limit) too_many("symbols", symbol_count + 1LL);
@@ -83,7 +99,13 @@ symbol_entry *lookup_symbol(const std::string &name) {
   s.name = name;
   s.hash_next = chain_heads[i];
   chain_heads[i] = &s;
-  found->second = &s;
+  if (names_mapped) {
+    entries_by_name.emplace(name, &s);
+  } else if (entries.size() >= std::size_t(map_from_count)) {
+    entries_by_name.reserve(entries.size() * 2);
+    for (symbol_entry &e : entries) entries_by_name.emplace(e.name, &e);
+    names_mapped = true;
+  }
   if (last_created_symbol)
     last_created_symbol->next_created = &s;
   else
@@ -95,6 +117,7 @@ symbol_entry *lookup_symbol(const std::string &name) {
 void release_symbol_table() {
   entries.clear();
   std::unordered_map<std::string, symbol_entry *>().swap(entries_by_name);
+  names_mapped = false;
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   first_created_symbol = nullptr;
   last_created_symbol = nullptr;

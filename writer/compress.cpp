@@ -343,6 +343,7 @@ struct keys_bound {
   int offset;
 };
 std::unordered_map<uint64_t, keys_bound> keys_bounds;
+constexpr int bounded_search_from = 4096;
 
 uint64_t keys_hash(const std::vector<int32_t> &keys) {
   uint64_t hash = 0x84222325cbf29ce4u;
@@ -375,15 +376,25 @@ int pack_vector(int position) {
   const int size = int(keys.size());
 
   int start_cell = next_free_cell(first_free_cell);
-  auto [bound, new_shape] = shape_bounds.try_emplace(shape_hash(keys), shape_bound{vector, start_cell});
-  const bool known_shape = !new_shape && same_shape(vector_keys[bound->second.vector], keys);
-  if (known_shape) start_cell = std::max(start_cell, bound->second.cell);
-  // A search that begins above the shape's bound learns nothing of the
-  // cells below where it begins, and leaves the bound as it is.
-  const int shape_start = start_cell;
-  auto [same_keys, new_keys] = keys_bounds.try_emplace(keys_hash(keys), keys_bound{vector, 0});
-  const bool known_keys = !new_keys && vector_keys[same_keys->second.vector] == keys;
-  if (known_keys) start_cell = std::max(start_cell, same_keys->second.offset + 1 + first_key);
+  // The bounds pay for themselves from some thousands of vectors on;
+  // below, the plain search is cheaper than keeping them.
+  shape_bound *bound = nullptr;
+  keys_bound *same_keys = nullptr;
+  int shape_start = start_cell;
+  if (packed_vector_count >= bounded_search_from) {
+    auto [shape_slot, new_shape] =
+        shape_bounds.try_emplace(shape_hash(keys), shape_bound{vector, start_cell});
+    bound = &shape_slot->second;
+    if (!new_shape && same_shape(vector_keys[bound->vector], keys))
+      start_cell = std::max(start_cell, bound->cell);
+    // A search that begins above the shape's bound learns nothing of the
+    // cells below where it begins, and leaves the bound as it is.
+    shape_start = start_cell;
+    auto [keys_slot, new_keys] = keys_bounds.try_emplace(keys_hash(keys), keys_bound{vector, 0});
+    same_keys = &keys_slot->second;
+    if (!new_keys && vector_keys[same_keys->vector] == keys)
+      start_cell = std::max(start_cell, same_keys->offset + 1 + first_key);
+  }
 
   // First fit from there on, 64 consecutive offsets at a time: one word
   // per entry (bit j: offset + j collides on that entry's cell), then the
@@ -404,8 +415,8 @@ int pack_vector(int position) {
       break;
     }
   }
-  if (start_cell == shape_start) bound->second = shape_bound{vector, fitting_cell};
-  same_keys->second = keys_bound{vector, offset};
+  if (bound && start_cell == shape_start) *bound = shape_bound{vector, fitting_cell};
+  if (same_keys) *same_keys = keys_bound{vector, offset};
 
   for (int k = 0; k < size; ++k) {
     int cell = offset + keys[k];
