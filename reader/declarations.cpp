@@ -34,6 +34,11 @@ void attach_type_tag(symbol_entry *s, const std::string *tag) {
 void set_user_number(symbol_entry *s) {
   if (lexeme_number > TOKEN_NUMBER_LIMIT)
     fatal_format("token number %s too large (%d max)", number_text.c_str(), TOKEN_NUMBER_LIMIT);
+  // The number 0 is the end of input's: the token becomes its name.
+  if (lexeme_number == 0) {
+    s->end_alias = true;
+    return;
+  }
   s->user_number = static_cast<int32_t>(lexeme_number);
   user_token_numbers_used = 1;
 }
@@ -86,6 +91,7 @@ void declare_precedence(int32_t associativity) {
         s->associativity = associativity;
         if (s->kind == SYMBOL_NONTERMINAL) fatal_format("symbol %s redefined", s->name.c_str());
         s->kind = SYMBOL_TOKEN;
+        if (!s->token_line) s->token_line = current_line;
         attach_type_tag(s, tag);
         break;
       }
@@ -107,11 +113,14 @@ void declare_precedence(int32_t associativity) {
   }
 }
 
+// The default location type. A program that declares a type of its own
+// (in %code requires, or a header the C text includes) defines
+// YYLTYPE_IS_DECLARED, or YYLTYPE itself, and this one is left out.
 const char location_type[] =
-    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
-    "      int first_line;\n      int first_column;\n      int last_line;\n"
+    "\n#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)\ntypedef\n  struct yyltype\n    {\n"
+    "      int timestamp;\n      int first_line;\n      int first_column;\n      int last_line;\n"
     "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
-    "#define YYLTYPE yyltype\n#endif\n\n";
+    "#define YYLTYPE yyltype\n#define YYLTYPE_IS_DECLARED 1\n#define YYLTYPE_IS_TRIVIAL 1\n#endif\n\n";
 // Set once the location type is written: %locations writes it at once, so
 // that the C text after the declaration can use YYLTYPE.
 bool location_type_written;
@@ -395,6 +404,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
         if (new_kind == SYMBOL_NONTERMINAL && s->kind != SYMBOL_NONTERMINAL)
           s->number = static_cast<int32_t>(nonterminal_count++);
         s->kind = new_kind;
+        if (new_kind == SYMBOL_TOKEN && !s->token_line) s->token_line = current_line;
         attach_type_tag(s, tag);
         // Only a name can take an alias: a literal is one already.
         named = s->name[0] == '\'' || s->name[0] == '"' ? nullptr : s;

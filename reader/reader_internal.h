@@ -29,6 +29,14 @@ struct symbol_entry {
   int32_t associativity = 0;
   int32_t user_number = 0;
   uint8_t kind = SYMBOL_UNKNOWN;
+  // A second name of the end of input: YYEOF, or a token declared with
+  // the number 0. Only when it stands in a rule does it become a token of
+  // the automaton (in_rule), which the parser takes at the end of input
+  // where a state expects it.
+  bool end_alias = false;
+  bool in_rule = false;
+  // The line of the declaration that made it a token, for messages.
+  int32_t token_line = 0;
 };
 
 inline constexpr int SYMBOL_HASH_SIZE = 1009;
@@ -248,8 +256,10 @@ extern long header_requires_offset;
 
 // C text after its '{', up to the matching '}' (not kept), with strings
 // and comments of both kinds stepped over; `what` names it in the message
-// for an unterminated text.
-std::string read_braced_text(const char *what);
+// for an unterminated text. With `references`, each $$, $<tag>$ and @$
+// outside them is cut out of the text and recorded there.
+struct code_piece;
+std::string read_braced_text(const char *what, code_piece *references = nullptr);
 void read_code_declaration();
 void read_define_declaration();
 // %output, %defines, %file-prefix after the keyword: the file name in
@@ -269,6 +279,9 @@ void begin_code_pieces();
 void read_code_piece(int keyword);
 // Once the symbols are numbered: the destructor and printer of each.
 void resolve_code_pieces();
+// After the '$' or '@' (`sigil`) of a reference in a piece whose text so
+// far is `text`: the rest of the reference, recorded in `piece`.
+void read_piece_reference(int sigil, const std::string &text, code_piece &piece);
 
 // ---- Rules --------------------------------------------------------------
 

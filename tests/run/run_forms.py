@@ -193,6 +193,12 @@ FORMS = [
                 "errors.c": '#include <stdarg.h>\n#include <stdio.h>\n#include "src/errors.h"\n' +
                 VARIADIC_YYERROR % "int yyerror(const char *message, ...)"},
          epilogue=lexer() + MAIN),
+    form("yyerror declared in a header that a %code block includes",
+         declarations='%code {\n#include "errors.h"\n}',
+         files={"errors.h": "int yyerror(const char *message, ...);\n",
+                "errors.c": '#include <stdarg.h>\n#include <stdio.h>\n#include "errors.h"\n' +
+                VARIADIC_YYERROR % "int yyerror(const char *message, ...)"},
+         epilogue=lexer() + MAIN),
     form("yyerror with the parse parameters in a header that an -I header includes",
          declarations="%parse-param { int base }",
          prologue='#include "errors.h"',
@@ -271,6 +277,15 @@ FORMS = [
          .replace("  int c;\n", "  int c;\n\n  (void) base;\n  (void) yylloc;\n") +
          BYACC_YYERROR.replace("{\n", "{\n  (void) base;\n  (void) yylloc;\n", 1) +
          MAIN.replace("yyparse()", "yyparse(0)")),
+    # The code of %destructor, %printer and %initial-action in the parser,
+    # in C and in C++.
+    form("destructor, printer and initial action",
+         declarations='%destructor { printf("drop %d\\n", $$); } NUM\n'
+                      '%printer { fprintf(yyo, "%d", $$); } NUM\n%initial-action { $$ = 0; }',
+         prologue="int yylex(void);\nvoid yyerror(const char *);",
+         epilogue=lexer() + yyerror("void yyerror(const char *message)") + MAIN,
+         options=["-t"],
+         runs=[("1+2\n", "3\n"), ("1 2\n3\n", "error: syntax error\ndrop 2\n3\n")]),
     # A grammar's own definition of one of them wins; the others are still
     # defined for it.
     form("byacc macro defined by the grammar",
@@ -569,6 +584,58 @@ int yylex(void)
     yylval.sum.total = c - '0';
     if (value_total(yylval) != c - '0')
       return 0;
+    return NUM;
+  }
+  return c;
+}
+"""}, runs=[("1+2\n4\n", "3\n4\n")]),
+
+    # Line comments as grammars written for newer yaccs hold them, in
+    # every place: the declarations, the rules, the actions, the %{ %}
+    # text and the trailing text, with quotes and braces inside them that
+    # must not start a string or end a block. The C text's own comments
+    # need C99 or later.
+    form("// comments with quotes and braces in every place",
+         grammar=r"""// the grammar's first line: it's a comment
+%{
+#include <stdio.h>
+// yylex's and yyerror's declarations, don't lose them
+int yylex(void);
+void yyerror(const char *);
+%}
+%union {
+  int number; // the value's "number" member
+}
+%token <number> NUM // a digit's value, e.g. '7'
+%type <number> expr
+%%
+input   : /* empty */
+        | input expr '\n'   { printf("%d\n", $2); } // it's printed
+        ;                   // that's all of input
+expr    : NUM               { $$ = $1; // a '}' or a "}" in here is no end
+                            }
+        | expr '+' NUM      { $$ = $1 + $3; }
+        ;
+%%
+// the trailing text's comment: it's C too
+void yyerror(const char *message)
+{
+  printf("error: %s\n", message); // the message's text
+}
+
+int main(void)
+{
+  return yyparse();
+}
+""", options=["-d"], standards=["c99", "c11", "c17", "c2x"], files={"lexer.c": r"""#include <stdio.h>
+#include "g.h"
+int yylex(void)
+{
+  int c = getchar();
+  if (c == EOF)
+    return 0;
+  if (c >= '0' && c <= '9') {
+    yylval.number = c - '0';
     return NUM;
   }
   return c;
