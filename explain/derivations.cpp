@@ -262,8 +262,24 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
   std::vector<derivation> next;
   std::vector<pair_node> successors;
   long steps = 0;
+  // The first meeting is not always the shortest input: the rest of the
+  // items left open when the stacks meet is common to both, and may be
+  // longer than a meeting a few steps further on. The search goes on for
+  // a while after the first and keeps the meeting with the fewest leaves.
+  long best_leaves = -1, deadline = 0;
+  auto offer = [&](int32_t first_root, int32_t second_root) {
+    if (first_root < 0 || second_root < 0) return;
+    std::vector<int32_t> leaves;
+    collect_leaves(first_root, leaves);
+    if (best_leaves >= 0 && long(leaves.size()) >= best_leaves) return;
+    if (best_leaves < 0) deadline = steps + settle_steps;
+    best_leaves = long(leaves.size());
+    result.first_root = first_root;
+    result.second_root = second_root;
+  };
   while (!queue.empty()) {
-    if (steps >= pair_step_bound || !spend(1)) return false;
+    if (best_leaves >= 0 && steps >= deadline) return true;
+    if (steps >= pair_step_bound || !spend(1)) return best_leaves >= 0;
     ++steps;
     pair_node here = std::move(queue.front());
     queue.pop_front();
@@ -281,11 +297,7 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
       int wanted_second = here.consumed == 0 ? token : x;
       if (x == y) {
         if (x == 0) {
-          if (here.consumed > 0 || token == 0) {
-            result.first_root = here.first.root;
-            result.second_root = here.second.root;
-            return true;
-          }
+          if (here.consumed > 0 || token == 0) offer(here.first.root, here.second.root);
           continue;
         }
         if ((here.consumed > 0 || x == token) && here.consumed < suffix_limit) {
@@ -314,14 +326,11 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
     spend(long(successors.size()));
     for (pair_node &n : successors) {
       if (n.first.root >= 0 && n.second.root >= 0 && (n.consumed > 0 || token == 0)) {
-        result.first_root = n.first.root;
-        result.second_root = n.second.root;
-        return true;
+        offer(n.first.root, n.second.root);
+        continue;
       }
       if (n.consumed > 0 && n.first.root < 0 && same_stacks(n.first, n.second)) {
-        result.first_root = close_derivation(path, n.first);
-        result.second_root = close_derivation(path, n.second);
-        if (result.first_root >= 0 && result.second_root >= 0) return true;
+        offer(close_derivation(path, n.first), close_derivation(path, n.second));
         continue;
       }
       std::string key(1, char(n.consumed > 0));
@@ -331,7 +340,7 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
       if (seen.insert(key).second) queue.push_back(std::move(n));
     }
   }
-  return false;
+  return best_leaves >= 0;
 }
 
 }  // namespace explain

@@ -19,6 +19,9 @@ namespace explain {
 constexpr long conflict_step_bound = 100000;
 // The unifying search of one pair of actions, within the conflict's bound.
 constexpr long pair_step_bound = 40000;
+// After the first meeting of two derivations, the unifying search goes on
+// this many steps for a shorter one.
+constexpr long settle_steps = 400;
 // The shortest-prefix search of one pair of actions, or of one action.
 constexpr long prefix_step_bound = 60000;
 // One action grown on its own up to the token.
