@@ -114,17 +114,27 @@ void produce(const derivation &d, int symbol, int wanted, std::vector<derivation
   spend(looked_at);
 }
 
-void append_key(std::string &key, const derivation &d) {
-  auto put = [&](int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) key.push_back(char((uint32_t(value) >> shift) & 0xff));
-  };
-  put(d.root >= 0 ? 1 : 0);
-  put(int(d.frames.size()));
-  for (const frame &f : d.frames) {
-    put(f.item);
-    put(f.start);
+// A search node's identity: its stacks (items and where they begin),
+// folded into two independent 64-bit hashes. Two different nodes share
+// both only with a chance far below anything a search can meet, and the
+// outcome stays the same on every machine.
+struct node_key {
+  uint64_t low = 0x243F6A8885A308D3ULL, high = 0x13198A2E03707344ULL;
+  void add(uint64_t value) {
+    low = (low ^ value) * 0x100000001B3ULL;
+    low ^= low >> 29;
+    high = (high + value + 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+    high ^= high >> 31;
   }
-}
+  void add(const derivation &d) {
+    add(uint64_t(d.root >= 0) << 32 | uint32_t(d.frames.size()));
+    for (const frame &f : d.frames) add(uint64_t(uint32_t(f.item)) << 32 | uint32_t(f.start));
+  }
+  bool operator==(const node_key &other) const { return low == other.low && high == other.high; }
+};
+struct node_key_hash {
+  std::size_t operator()(const node_key &k) const { return std::size_t(k.low ^ (k.high << 1)); }
+};
 
 bool same_stacks(const derivation &a, const derivation &b) {
   if ((a.root >= 0) != (b.root >= 0) || a.frames.size() != b.frames.size()) return false;
@@ -219,7 +229,7 @@ std::vector<derivation> start_derivations(const prefix_path &path, action a, int
 bool single_derivation(const prefix_path &path, action a, int token, int32_t &root) {
   std::deque<derivation> queue;
   for (derivation &d : start_derivations(path, a, token)) queue.push_back(std::move(d));
-  std::unordered_set<std::string> seen;
+  std::unordered_set<node_key, node_key_hash> seen;
   int32_t leaf = new_node(token, 0, -1);
   std::vector<derivation> next;
   for (long steps = 0; !queue.empty() && steps < single_step_bound && spend(1); ++steps) {
@@ -241,8 +251,8 @@ bool single_derivation(const prefix_path &path, action a, int token, int32_t &ro
     steps += long(next.size());
     spend(long(next.size()));
     for (derivation &n : next) {
-      std::string key;
-      append_key(key, n);
+      node_key key;
+      key.add(n);
       if (seen.insert(key).second) queue.push_back(std::move(n));
     }
   }
@@ -258,7 +268,7 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
   std::deque<pair_node> queue;
   for (const derivation &x : start_derivations(path, a, token))
     for (const derivation &y : start_derivations(path, b, token)) queue.push_back({x, y, 0});
-  std::unordered_set<std::string> seen;
+  std::unordered_set<node_key, node_key_hash> seen;
   std::vector<derivation> next;
   std::vector<pair_node> successors;
   long steps = 0;
@@ -333,10 +343,11 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
         offer(close_derivation(path, n.first), close_derivation(path, n.second));
         continue;
       }
-      std::string key(1, char(n.consumed > 0));
-      append_key(key, n.first);
-      key.push_back('|');
-      append_key(key, n.second);
+      node_key key;
+      key.add(uint64_t(n.consumed > 0));
+      key.add(n.first);
+      key.add(~uint64_t(0));
+      key.add(n.second);
       if (seen.insert(key).second) queue.push_back(std::move(n));
     }
   }
