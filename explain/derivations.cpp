@@ -248,8 +248,10 @@ bool single_derivation(const prefix_path &path, action a, int token, int32_t &ro
     }
     // Every search node made counts as a step, so that a symbol with
     // many rules cannot multiply the work behind one step.
-    steps += long(next.size());
-    spend(long(next.size()));
+    long made = 0;
+    for (const derivation &n : next) made += 1 + long(n.frames.size()) / 8;
+    steps += made;
+    spend(made);
     for (derivation &n : next) {
       node_key key;
       key.add(n);
@@ -332,8 +334,13 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
         for (derivation &n : next) successors.push_back({here.first, std::move(n), here.consumed});
       }
     }
-    steps += long(successors.size());
-    spend(long(successors.size()));
+    // A successor costs a step and, for deep stacks, a step more for every
+    // eight open items it copies, so that the bound follows the work.
+    long made = 0;
+    for (const pair_node &n : successors)
+      made += 1 + long(n.first.frames.size() + n.second.frames.size()) / 8;
+    steps += made;
+    spend(made);
     for (pair_node &n : successors) {
       if (n.first.root >= 0 && n.second.root >= 0 && (n.consumed > 0 || token == 0)) {
         offer(n.first.root, n.second.root);
