@@ -128,11 +128,14 @@ bool location_type_written;
 void write_location_type_once() {
   if (location_type_written) return;
   location_type_written = true;
+  const bool prefixed = symbol_prefix_used();
+  if (prefixed) write_prefixed_location_type_choice(attribute_file);
   std::fputs(location_type, attribute_file);
+  if (prefixed) write_prefixed_location_type_name(attribute_file);
   if (!defines_file) return;
+  if (prefixed) write_prefixed_location_type_choice(defines_file);
   std::fputs(location_type, defines_file);
-  if (symbol_prefix_used())
-    std::fprintf(defines_file, "typedef YYLTYPE %s;\n\n", prefixed_type_name("LTYPE").c_str());
+  if (prefixed) write_prefixed_location_type_name(defines_file);
 }
 
 void write_location_type() {
@@ -182,6 +185,20 @@ void read_parameters(std::vector<parameter_declaration> &list, const char *keywo
       if (c == '\n') ++current_line;
       if (c == '{') ++depth;
       if (c == '}' && --depth == 0) break;
+      // The declaration goes into one-line macros: a comment in it stands
+      // as a blank.
+      if (c == '/') {
+        int after = read_char();
+        if (after == '/') {
+          skip_line_comment(nullptr);
+          c = ' ';
+        } else if (after == '*') {
+          copy_comment(nullptr, nullptr, "unterminated comment");
+          c = ' ';
+        } else {
+          unread_char(after);
+        }
+      }
       text += static_cast<char>(c == '\n' || c == '\t' ? ' ' : c);
     }
     std::size_t first = text.find_first_not_of(' ');
@@ -384,6 +401,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
     if (t == LEX_STRING) {
       if (named && !aliased) {
         declare_literal_alias(named, lexeme_text);
+        if (named->end_alias) end_token_name = lexeme_text;
         aliased = true;
         continue;
       }
@@ -485,9 +503,17 @@ void copy_union() {
         break;
       case '}':
         if (--depth == 0) {
-          std::fputs(" YYSTYPE;\n", attribute_file);
-          end_grammar_block();
-          std::fputs("#endif\n", attribute_file);
+          // Under a prefix the union is named as in the header, so that
+          // C++ sees one type in the parser and in the lexer.
+          if (symbol_prefix_used()) {
+            std::fprintf(attribute_file, " %s;\n", prefixed_type_name("STYPE").c_str());
+            end_grammar_block();
+            std::fprintf(attribute_file, "#define YYSTYPE %s\n#endif\n", prefixed_type_name("STYPE").c_str());
+          } else {
+            std::fputs(" YYSTYPE;\n", attribute_file);
+            end_grammar_block();
+            std::fputs("#endif\n", attribute_file);
+          }
           if (defines_file && symbol_prefix_used())
             write_header_union_closing();
           else if (defines_file)
@@ -549,6 +575,7 @@ void read_grammar() {
   placed_code_blocks.clear();
   value_type_text.clear();
   token_prefix.clear();
+  end_token_name.clear();
   symbol_count = 1;
   nonterminal_count = 0;
   rule_count = 0;
