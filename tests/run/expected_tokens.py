@@ -20,13 +20,12 @@ import re
 
 import earley
 import first_errors
+import run_parsers
 from first_errors import Failure
 
-HARNESS = r"""
-#include <stdlib.h>
+HARNESS = run_parsers.READ_CODES + r"""
 #include <string.h>
-static int yycodes[4096];
-static int yycount, yynext, yyreads, yyactions, yyerrors;
+static int yyreads, yyactions, yyerrors;
 static int yyfirst_read, yyfirst_actions, yyfirst_count, yyfirst_tokens[1024];
 static char yyfirst_message[8192];
 int yylex(void)
@@ -48,17 +47,9 @@ int main(void)
 {
   char line[65536];
   while (fgets(line, sizeof line, stdin)) {
-    char *p = line;
-    char *end;
     int k;
-    yycount = yynext = yyreads = yyerrors = 0;
-    for (;;) {
-      long code = strtol(p, &end, 10);
-      if (end == p)
-        break;
-      yycodes[yycount++] = (int) code;
-      p = end;
-    }
+    read_codes(line);
+    yyreads = yyerrors = 0;
     yyparse();
     if (!yyerrors) {
       printf("accepted\n");
