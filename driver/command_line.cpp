@@ -66,6 +66,23 @@ void report_unrecognized(const char *program, char letter) {
                  static_cast<unsigned>(code));
 }
 
+// The long options, taken out of argv before the letters are scanned;
+// "--" ends them as it ends the letters. Returns the arguments left.
+int take_long_options(int argc, char **argv) {
+  int kept = 1;
+  bool options_ended = false;
+  for (int k = 1; k < argc; ++k) {
+    if (!options_ended && std::strcmp(argv[k], "--") == 0) options_ended = true;
+    if (!options_ended && std::strcmp(argv[k], "--direct") == 0) {
+      direct_parser = 1;
+      continue;
+    }
+    argv[kept++] = argv[k];
+  }
+  for (int k = kept; k < argc; ++k) argv[k] = nullptr;
+  return kept;
+}
+
 }  // namespace
 
 void reset_option_scanner() {
@@ -128,7 +145,7 @@ int next_option(int argc, char **argv, const char *option_letters) {
 
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
-  explain_flag = graph_flag = 0;
+  explain_flag = graph_flag = direct_parser = 0;
   output_option.clear();
   file_prefix_option.clear();
   symbol_prefix_option.clear();
@@ -139,6 +156,7 @@ void parse_command_line(int argc, char **argv) {
     if (std::strcmp(name, "yacc") == 0) yacc_flag = 1;
   }
 
+  argc = take_long_options(argc, argv);
   int letter;
   while ((letter = next_option(argc, argv, "yvdltxgo:b:p:")) != -1) {
     switch (letter) {

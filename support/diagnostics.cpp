@@ -34,6 +34,7 @@ const char *const usage_lines[] = {
     "\t-p\tsymbol prefix: external names start with it instead of yy",
     "\t-x\texplain each conflict with an example input",
     "\t-g\twrite the automaton as a Graphviz graph (.dot)",
+    "\t--direct\twrite the parser as code instead of tables (a %semantic_parser stays table-driven)",
 };
 
 void new_handler() { memory_exhausted(); }

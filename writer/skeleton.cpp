@@ -18,6 +18,7 @@
 #include "support/line_directives.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
+#include "writer/direct.h"
 
 namespace {
 
@@ -109,13 +110,50 @@ void copy_trailing_text(const trailing_text &text) {
   write_line_back(parser_file, parser_file_name);
 }
 
+bool is_marker(const char *line, const char *marker) {
+  std::size_t length = std::strlen(marker);
+  if (std::strncmp(line, marker, length) != 0) return false;
+  for (line += length; *line; ++line)
+    if (!is_blank(*line)) return false;
+  return true;
+}
+
+// The lines of the skeleton that belong to one kind of parser: those
+// between "%if direct" and "%endif" only to the parser written as code,
+// where the line "%machine" is its states. The marker lines themselves
+// reach no parser. Returns whether the line is taken here.
+bool direct_section_line(const char *line, bool &in_direct_section, bool &machine_done) {
+  if (line[0] != '%') return in_direct_section && !writes_direct_machine();
+  if (is_marker(line, "%if direct")) {
+    in_direct_section = true;
+    return true;
+  }
+  if (is_marker(line, "%endif")) {
+    in_direct_section = false;
+    return true;
+  }
+  if (is_marker(line, "%machine")) {
+    if (writes_direct_machine()) {
+      text_buffer machine;
+      write_direct_machine(machine);
+      machine.flush(parser_file);
+      machine_done = true;
+    }
+    return true;
+  }
+  return in_direct_section && !writes_direct_machine();
+}
+
 // Lines of at most 254 characters; a longer line is handled in pieces, each
 // as a line of its own.
 void copy_skeleton(const trailing_text &trailing) {
   char line[255];
   bool trailing_done = false;
+  bool in_direct_section = false;
+  bool machine_done = false;
   while (std::fgets(line, sizeof line, skeleton_file)) {
     if (no_lines_flag && is_line_directive(line)) continue;
+    if (direct_section_line(line, in_direct_section, machine_done)) continue;
     if (line[0] == '%' && line[1] == '%' && !trailing_done) {
       std::fputs(line + 2, parser_file);
       copy_trailing_text(trailing);
@@ -135,6 +173,8 @@ void copy_skeleton(const trailing_text &trailing) {
     write_line_back(parser_file, parser_file_name);
   }
   check_input(skeleton_file);
+  if (writes_direct_machine() && !machine_done)
+    fatal_error("the skeleton has no %machine line for the parser written as code");
   if (!trailing_done) copy_trailing_text(trailing);
 }
 

@@ -11,6 +11,7 @@
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/compress.h"
+#include "writer/direct.h"
 #include "writer/interface.h"
 #include "writer/records.h"
 #include "writer/skeleton.h"
@@ -163,6 +164,7 @@ void write_parser() {
   out.flush(parser_file);
 
   write_compressed_tables(out);
+  if (writes_direct_machine()) gather_direct_machine();
   if (!semantic_parser) write_parse_records(out);
   out.flush(parser_file);
   write_skeleton_and_epilogue(out);
