@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "support/c_scan.h"
 #include "support/diagnostics.h"
@@ -66,21 +69,33 @@ void report_unrecognized(const char *program, char letter) {
                  static_cast<unsigned>(code));
 }
 
-// The long options, taken out of argv before the letters are scanned;
-// "--" ends them as it ends the letters. Returns the arguments left.
-int take_long_options(int argc, char **argv) {
-  int kept = 1;
-  bool options_ended = false;
-  for (int k = 1; k < argc; ++k) {
-    if (!options_ended && std::strcmp(argv[k], "--") == 0) options_ended = true;
-    if (!options_ended && std::strcmp(argv[k], "--direct") == 0) {
-      direct_parser = 1;
-      continue;
+// The element at next_argument, "--name" or "--name=argument", looked up
+// in the table by its whole name.
+int scan_long_option(int argc, char **argv, std::span<const long_option> long_options) {
+  const char *name = argv[next_argument++] + 2;
+  const char *equals = std::strchr(name, '=');
+  const int length = static_cast<int>(equals ? equals - name : std::strlen(name));
+  option_argument = nullptr;
+  for (const long_option &option : long_options) {
+    if (std::strncmp(option.name, name, length) != 0 || option.name[length] != '\0') continue;
+    if (equals) {
+      if (option.argument == argument_none) {
+        if (report_option_errors)
+          std::fprintf(stderr, "%s: option `--%.*s' takes no argument\n", argv[0], length, name);
+        return '?';
+      }
+      option_argument = equals + 1;
+    } else if (option.argument == argument_required) {
+      if (next_argument < argc)
+        option_argument = argv[next_argument++];
+      else if (report_option_errors)
+        std::fprintf(stderr, "%s: no argument for `--%s' option\n", argv[0], name);
     }
-    argv[kept++] = argv[k];
+    return option.code;
   }
-  for (int k = kept; k < argc; ++k) argv[k] = nullptr;
-  return kept;
+  if (report_option_errors)
+    std::fprintf(stderr, "%s: unrecognized option `--%.*s'\n", argv[0], length, name);
+  return '?';
 }
 
 }  // namespace
@@ -94,7 +109,8 @@ void reset_option_scanner() {
   skipped_first = skipped_end = 1;
 }
 
-int next_option(int argc, char **argv, const char *option_letters) {
+int next_option(int argc, char **argv, const char *option_letters,
+                std::span<const long_option> long_options) {
   if (next_argument == 0) {
     next_argument = skipped_first = skipped_end = 1;
     cluster_position = nullptr;
@@ -116,6 +132,8 @@ int next_option(int argc, char **argv, const char *option_letters) {
       return end_of_options();
     }
     if (is_operand(argv[next_argument])) return -1;  // ordered scan only
+    if (!long_options.empty() && argv[next_argument][1] == '-')
+      return scan_long_option(argc, argv, long_options);
     cluster_position = argv[next_argument] + 1;
   }
 
@@ -143,12 +161,88 @@ int next_option(int argc, char **argv, const char *option_letters) {
   return static_cast<unsigned char>(letter);
 }
 
+namespace {
+
+// Every spelling of every option, short ("-d") or long ("--defines"), with
+// what it sets. The scanner's letters and its table of long options are
+// made from these rows, so an option is added by adding its row (and its
+// usage line). `apply` receives the argument, or nullptr when the option
+// came without one.
+struct option_spelling {
+  const char *spelling;
+  option_argument_kind argument;
+  void (*apply)(const char *argument);
+};
+
+void set_text(std::string &setting, const char *argument) { setting = argument ? argument : ""; }
+
+// A header named by -H or --defines=file; without a name, the derived one.
+void request_header(const char *argument) {
+  defines_flag = 1;
+  set_text(defines_option, argument);
+}
+void request_graph(const char *argument) {
+  graph_flag = 1;
+  set_text(graph_option, argument);
+}
+
+[[noreturn]] void print_version(const char *) {
+  std::printf("quarn %s\n", QUARN_VERSION);
+  std::exit(0);
+}
+[[noreturn]] void print_help(const char *) {
+  write_usage(stdout);
+  std::exit(0);
+}
+
+const option_spelling option_spellings[] = {
+    {"-d", argument_none, request_header},
+    {"-l", argument_none, [](const char *) { no_lines_flag = 1; }},
+    {"-t", argument_none, [](const char *) { debug_flag = 1; }},
+    {"-v", argument_none, [](const char *) { verbose_flag = 1; }},
+    {"-y", argument_none, [](const char *) { yacc_flag = 1; }},
+    {"-x", argument_none, [](const char *) { explain_flag = 1; }},
+    {"-g", argument_none, request_graph},
+    {"-o", argument_required, [](const char *a) { set_text(output_option, a); }},
+    {"-b", argument_required, [](const char *a) { set_text(file_prefix_option, a); }},
+    {"-p", argument_required, [](const char *a) { set_text(symbol_prefix_option, a); }},
+    {"-V", argument_none, print_version},
+    {"-h", argument_none, print_help},
+    {"-P", argument_none, [](const char *) { pure_flag = 1; }},
+    {"-H", argument_required, request_header},
+    {"-I", argument_required,
+     [](const char *a) {
+       if (a) include_directories.emplace_back(a);
+     }},
+    {"--defines", argument_optional, request_header},
+    {"--output", argument_required, [](const char *a) { set_text(output_option, a); }},
+    {"--file-prefix", argument_required, [](const char *a) { set_text(file_prefix_option, a); }},
+    {"--name-prefix", argument_required, [](const char *a) { set_text(symbol_prefix_option, a); }},
+    {"--verbose", argument_none, [](const char *) { verbose_flag = 1; }},
+    {"--debug", argument_none, [](const char *) { debug_flag = 1; }},
+    {"--no-lines", argument_none, [](const char *) { no_lines_flag = 1; }},
+    {"--yacc", argument_none, [](const char *) { yacc_flag = 1; }},
+    {"--graph", argument_optional, request_graph},
+    {"--version", argument_none, print_version},
+    {"--help", argument_none, print_help},
+    {"--direct", argument_none, [](const char *) { direct_parser = 1; }},
+};
+
+constexpr int long_option_code_base = 256;  // above every letter
+
+bool is_long_spelling(const option_spelling &row) { return row.spelling[1] == '-'; }
+
+}  // namespace
+
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
-  explain_flag = graph_flag = direct_parser = 0;
+  explain_flag = graph_flag = pure_flag = direct_parser = 0;
   output_option.clear();
   file_prefix_option.clear();
   symbol_prefix_option.clear();
+  defines_option.clear();
+  graph_option.clear();
+  include_directories.clear();
 
   if (argc > 0 && argv[0]) {
     const char *slash = std::strrchr(argv[0], '/');
@@ -156,22 +250,30 @@ void parse_command_line(int argc, char **argv) {
     if (std::strcmp(name, "yacc") == 0) yacc_flag = 1;
   }
 
-  argc = take_long_options(argc, argv);
-  int letter;
-  while ((letter = next_option(argc, argv, "yvdltxgo:b:p:")) != -1) {
-    switch (letter) {
-      case 'd': defines_flag = 1; break;
-      case 'l': no_lines_flag = 1; break;
-      case 't': debug_flag = 1; break;
-      case 'v': verbose_flag = 1; break;
-      case 'y': yacc_flag = 1; break;
-      case 'x': explain_flag = 1; break;
-      case 'g': graph_flag = 1; break;
-      case 'o': output_option = option_argument ? option_argument : ""; break;
-      case 'b': file_prefix_option = option_argument ? option_argument : ""; break;
-      case 'p': symbol_prefix_option = option_argument ? option_argument : ""; break;
-      default: break;  // '?': the scanner has reported it
+  std::string letters;
+  std::vector<long_option> long_options;
+  const int row_count = static_cast<int>(std::size(option_spellings));
+  for (int row = 0; row < row_count; ++row) {
+    const option_spelling &option = option_spellings[row];
+    if (is_long_spelling(option)) {
+      long_options.push_back({option.spelling + 2, option.argument, long_option_code_base + row});
+    } else {
+      letters += option.spelling[1];
+      if (option.argument == argument_required) letters += ':';
     }
+  }
+
+  int code;
+  while ((code = next_option(argc, argv, letters.c_str(), long_options)) != -1) {
+    if (code == '?') continue;  // the scanner has reported it
+    const option_spelling *option = nullptr;
+    if (code >= long_option_code_base) {
+      option = &option_spellings[code - long_option_code_base];
+    } else {
+      for (const option_spelling &row : option_spellings)
+        if (!is_long_spelling(row) && row.spelling[1] == code) option = &row;
+    }
+    option->apply(option->argument == argument_none ? nullptr : option_argument);
   }
 
   // The prefix starts C names: it must be able to.

@@ -3,6 +3,8 @@
 // which runs every stage in order, includes it.
 #pragma once
 
+#include <span>
+
 #include "support/settings.h"
 
 // Option scanner state (one scanner per process).
@@ -10,9 +12,24 @@ extern int next_argument;
 extern const char *option_argument;
 extern int report_option_errors;
 
+// How a long option takes its argument: never, always (after '=' or as the
+// next element), or only when written "--name=argument".
+enum option_argument_kind { argument_none, argument_required, argument_optional };
+
+// One long option, "--name", and the value next_option returns for it.
+struct long_option {
+  const char *name;  // without the leading "--"
+  option_argument_kind argument;
+  int code;
+};
+
 // Returns the next option letter, '?' for an unrecognized one, or -1 when
 // the options are exhausted (next_argument then indexes the first operand).
-int next_option(int argc, char **argv, const char *option_letters);
+// With a table of long options, an element "--name" or "--name=argument"
+// is looked up in it by its whole name and its code returned; without one,
+// such an element is a cluster of letters like any other.
+int next_option(int argc, char **argv, const char *option_letters,
+                std::span<const long_option> long_options = {});
 // Returns the scanner to its state at program start (for tests that scan
 // several argument vectors in one process).
 void reset_option_scanner();

@@ -26,6 +26,7 @@ int main(int argc, char **argv) {
     write_state_report();
   else
     report_conflict_summary();
+  warn_expected_conflicts();
   if (explain_flag) explain_conflicts();
   if (graph_flag) write_automaton_graph();
   write_parser();

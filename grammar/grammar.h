@@ -60,6 +60,9 @@ extern int definitions_declare_yyerror;
 // Extensions the declarations may ask for. %expect-rr: the reduce/reduce
 // conflicts expected, -1 when not declared.
 extern int expected_rr_conflict_count;
+// Lines of the %expect and %expect-rr declarations, 0 when there is none.
+extern int expect_line;
+extern int expect_rr_line;
 // %error-verbose: the parser defines YYERROR_VERBOSE.
 extern int error_verbose;
 // %locations: locations are kept (locations_used is set too), and a pure

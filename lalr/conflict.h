@@ -25,6 +25,9 @@ void report_conflict_summary();
 // With -v: the per-state conflict lines in the report, then the summary.
 void write_conflict_lines();
 void write_conflict_totals();
+// After the summary: a %expect or %expect-rr whose count differs from the
+// conflicts found gets a warning naming both numbers.
+void warn_expected_conflicts();
 int count_state_shift_reduce(int state);
 int count_state_reduce_reduce(int state);
 // Reduction lines of an inconsistent state, into the report file, or

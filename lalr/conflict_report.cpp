@@ -189,6 +189,22 @@ void write_conflict_totals() {
   write_conflict_counts(stderr, total_shift_reduce, total_reduce_reduce);
 }
 
+void warn_expected_conflicts() {
+  // The warnings point at the declaration whose count is wrong.
+  const int line = current_line;
+  if (expect_line > 0 && total_shift_reduce != expected_conflict_count) {
+    current_line = expect_line;
+    warning_format("shift/reduce conflicts: %d expected, %d found", expected_conflict_count,
+                   total_shift_reduce);
+  }
+  if (expect_rr_line > 0 && total_reduce_reduce != expected_rr_conflict_count) {
+    current_line = expect_rr_line;
+    warning_format("reduce/reduce conflicts: %d expected, %d found", expected_rr_conflict_count,
+                   total_reduce_reduce);
+  }
+  current_line = line;
+}
+
 void append_reduction_lines(int state, text_buffer &out) {
   reduction_text = &out;
   int first_row = lookahead_index[state];

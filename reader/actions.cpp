@@ -212,6 +212,11 @@ struct text_copier {
         case '/':
           putc_unlocked(c, out);
           c = read_char();
+          if (c == '/') {
+            putc_unlocked(c, out);
+            skip_line_comment(out);
+            break;
+          }
           if (c != '*') {
             has_code = true;
             continue;

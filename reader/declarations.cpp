@@ -207,6 +207,13 @@ void copy_ident() {
   std::fprintf(parser_file, "/* %s */\n", text.c_str());
 }
 
+// %require "version": any version is accepted; only the string is checked.
+void read_require() {
+  if (skip_blanks_and_comments() != '"') fatal_error("%require needs a version in quotes");
+  for (int c = read_char(); c != '"'; c = read_char())
+    if (c == '\n' || c == EOF) fatal_error("unterminated string");
+}
+
 // Set by the declarations whose text a %name-prefix after them would
 // have to rename or write differently.
 bool prefix_sensitive_text_written;
@@ -277,9 +284,17 @@ void read_declaration_section() {
         break;
       case LEX_KW_PURE_PARSER: pure_parser = 1; break;
       case LEX_KW_EXPECT: read_expect(); break;
-      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
+      case LEX_KW_EXPECT_RR: read_expect_rr(); break;
       case LEX_KW_PARSE_PARAM: read_parameters(parse_parameters, "%parse-param"); break;
       case LEX_KW_LEX_PARAM: read_parameters(lex_parameters, "%lex-param"); break;
+      case LEX_KW_PARAM: {
+        // Both a parameter of yyparse and an argument of yylex.
+        std::size_t first = parse_parameters.size();
+        read_parameters(parse_parameters, "%param");
+        lex_parameters.insert(lex_parameters.end(), parse_parameters.begin() + long(first),
+                              parse_parameters.end());
+        break;
+      }
       case LEX_KW_LOCATIONS:
         prefix_sensitive_text_written = true;
         locations_used = locations_declared = 1;
@@ -290,6 +305,7 @@ void read_declaration_section() {
       case LEX_KW_TOKEN_TABLE: break;  // yytname is always written
       case LEX_KW_IDENT: copy_ident(); break;
       case LEX_KW_NAME_PREFIX: declare_name_prefix(); break;
+      case LEX_KW_REQUIRE: read_require(); break;
       default: fatal_error("junk after % in definition section");
     }
   }
@@ -331,6 +347,12 @@ void copy_definition_block() {
       case '/':
         putc_unlocked(c, attribute_file);
         c = read_char();
+        if (c == '/') {
+          putc_unlocked(c, attribute_file);
+          skip_line_comment(attribute_file);
+          definition_text += ' ';
+          break;
+        }
         if (c != '*') {
           definition_text += '/';
           continue;
@@ -444,6 +466,14 @@ void copy_union() {
           putc_unlocked(c, attribute_file);
           if (defines_file) putc_unlocked(c, defines_file);
           copy_comment(attribute_file, defines_file, "unterminated comment");
+        } else if (c == '/') {
+          putc_unlocked(c, attribute_file);
+          if (defines_file) putc_unlocked(c, defines_file);
+          for (c = read_char(); c != '\n' && c != EOF; c = read_char()) {
+            putc_unlocked(c, attribute_file);
+            if (defines_file) putc_unlocked(c, defines_file);
+          }
+          unread_char(c);
         } else {
           unread_char(c);
         }
@@ -471,7 +501,15 @@ void copy_union() {
   }
 }
 
-void read_expect() { expected_conflict_count = read_expect_number(); }
+void read_expect() {
+  expect_line = current_line;
+  expected_conflict_count = read_expect_number();
+}
+
+void read_expect_rr() {
+  expect_rr_line = current_line;
+  expected_rr_conflict_count = read_expect_number();
+}
 
 int read_expect_number() {
   int c = read_char();
@@ -497,9 +535,10 @@ void read_grammar() {
   union_declared = 0;
   precedence_level = 0;
   semantic_parser = 0;
-  pure_parser = 0;
+  pure_parser = pure_flag;  // -P asks for what %pure-parser declares
   locations_used = 0;
   expected_rr_conflict_count = -1;
+  expect_line = expect_rr_line = 0;
   error_verbose = 0;
   locations_declared = 0;
   location_type_written = false;

@@ -159,6 +159,9 @@ struct keyword {
   const char *word;
   int kind;
 };
+// Keywords are compared after normalize_keyword: lower case, with '-'
+// written as '_', so "%PURE-PARSER", "%pure_parser" and "%Pure-Parser"
+// are one keyword. A new declaration needs one line here.
 const keyword keywords[] = {
     {"token", LEX_KW_TOKEN},       {"term", LEX_KW_TOKEN},
     {"nterm", LEX_KW_NTERM},       {"type", LEX_KW_TYPE},
@@ -169,25 +172,34 @@ const keyword keywords[] = {
     {"semantic_parser", LEX_KW_SEMANTIC_PARSER},
     {"pure_parser", LEX_KW_PURE_PARSER},
     {"prec", LEX_KW_PREC},
-    {"pure-parser", LEX_KW_PURE_PARSER},
-    {"parse-param", LEX_KW_PARSE_PARAM},
-    {"lex-param", LEX_KW_LEX_PARAM},
+    {"parse_param", LEX_KW_PARSE_PARAM},
+    {"lex_param", LEX_KW_LEX_PARAM},
+    {"param", LEX_KW_PARAM},
     {"locations", LEX_KW_LOCATIONS},
     {"debug", LEX_KW_DEBUG},
-    {"error-verbose", LEX_KW_ERROR_VERBOSE},
-    {"token-table", LEX_KW_TOKEN_TABLE},
+    {"error_verbose", LEX_KW_ERROR_VERBOSE},
+    {"token_table", LEX_KW_TOKEN_TABLE},
     {"ident", LEX_KW_IDENT},
-    {"expect-rr", LEX_KW_EXPECT_RR},
+    {"expect_rr", LEX_KW_EXPECT_RR},
     {"empty", LEX_KW_EMPTY},
     {"precedence", LEX_KW_PRECEDENCE},
-    {"name-prefix", LEX_KW_NAME_PREFIX},
+    {"name_prefix", LEX_KW_NAME_PREFIX},
+    {"code", LEX_KW_CODE},
+    {"define", LEX_KW_DEFINE},
+    {"require", LEX_KW_REQUIRE},
+    {"output", LEX_KW_OUTPUT},
+    {"defines", LEX_KW_DEFINES},
+    {"file_prefix", LEX_KW_FILE_PREFIX},
 };
 
-// The words that continue with a '-' into a longer keyword. Only these
-// read on over a '-', so "%token-" still reads as "%token" and a '-'.
+// Whether a keyword continues after `word` and a '_': only then does a
+// '-' after the word belong to it, so "%token-" still reads as "%token"
+// and a '-'.
 bool continues_with_hyphen(const std::string &word) {
-  return word == "pure" || word == "parse" || word == "lex" || word == "error" ||
-         word == "token" || word == "expect" || word == "name";
+  const std::string stem = word + '_';
+  for (const keyword &k : keywords)
+    if (std::strncmp(k.word, stem.c_str(), stem.size()) == 0) return true;
+  return false;
 }
 }  // namespace
 
@@ -232,6 +244,18 @@ void copy_comment(FILE *out, FILE *second, const char *eof_message) {
   }
 }
 
+void skip_line_comment(FILE *out) {
+  for (;;) {
+    int c = read_char();
+    if (c == EOF) return;
+    if (c == '\n') {
+      unread_char(c);
+      return;
+    }
+    if (out) putc_unlocked(c, out);
+  }
+}
+
 int skip_blanks_and_comments() {
   for (;;) {
     int c = read_char();
@@ -245,6 +269,10 @@ int skip_blanks_and_comments() {
         break;
       case '/':
         c = read_char();
+        if (c == '/') {
+          skip_line_comment(nullptr);
+          break;
+        }
         if (c != '*') fatal_format("unexpected '/%c' found", c);
         copy_comment(nullptr, nullptr, "unterminated comment");
         break;
@@ -252,6 +280,12 @@ int skip_blanks_and_comments() {
         return c;
     }
   }
+}
+
+int keyword_kind(const std::string &word) {
+  for (const keyword &k : keywords)
+    if (word == k.word) return k.kind;
+  return LEX_ILLEGAL;
 }
 
 void push_back_token(int kind) {
@@ -275,7 +309,8 @@ int read_percent_keyword() {
   lexeme_text.clear();
   for (;;) {
     while (is_letter(c) || c == '_') {
-      if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY) lexeme_text += static_cast<char>(c);
+      if (static_cast<int>(lexeme_text.size()) < LEXEME_CAPACITY)
+        lexeme_text += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
       c = read_char();
     }
     if (c != '-' || !continues_with_hyphen(lexeme_text)) break;
@@ -284,13 +319,11 @@ int read_percent_keyword() {
       unread_char(after);
       break;
     }
-    lexeme_text += '-';
+    lexeme_text += '_';
     c = after;
   }
   unread_char(c);
-  for (const keyword &k : keywords)
-    if (lexeme_text == k.word) return k.kind;
-  return LEX_ILLEGAL;
+  return keyword_kind(lexeme_text);
 }
 
 int next_token() {

@@ -135,6 +135,13 @@ enum : int {
   LEX_KW_EMPTY = 34,
   LEX_KW_PRECEDENCE = 35,
   LEX_KW_NAME_PREFIX = 36,
+  LEX_KW_PARAM = 37,
+  LEX_KW_CODE = 38,
+  LEX_KW_DEFINE = 39,
+  LEX_KW_REQUIRE = 40,
+  LEX_KW_OUTPUT = 41,
+  LEX_KW_DEFINES = 42,
+  LEX_KW_FILE_PREFIX = 43,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -167,9 +174,15 @@ int skip_blanks_and_comments();
 int next_token();
 void push_back_token(int kind);
 int read_percent_keyword();
+// The kind of a %-keyword spelled in lower case with '_' for '-', or
+// LEX_ILLEGAL.
+int keyword_kind(const std::string &word);
 // After "/*" has been consumed: skips (or, with a stream, copies) up to and
 // including "*/". End of file gives the fatal message passed in.
 void copy_comment(FILE *out, FILE *second, const char *eof_message);
+// After "//" has been consumed: skips (or copies) the rest of the line, up
+// to the newline, which is left to be read.
+void skip_line_comment(FILE *out);
 
 // ---- Declarations -------------------------------------------------------
 
@@ -184,6 +197,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind);
 void declare_start();
 void copy_union();
 void read_expect();
+void read_expect_rr();
 // The number after %expect or %expect-rr (0 when none is written).
 int read_expect_number();
 

@@ -6,6 +6,7 @@
 #include "reader/reader_internal.h"
 #include "support/c_scan.h"
 #include "support/diagnostics.h"
+#include "support/included_headers.h"
 
 rule_node *rule_list;
 int generated_symbol_count;
@@ -154,6 +155,11 @@ struct rule_reader {
       next_token();
       head->precedence_symbol = lexeme_symbol;
       t = next_token();
+      // "%prec X %empty" marks the alternative empty as "%empty %prec X" does.
+      if (t == LEX_KW_EMPTY) {
+        if (offset != 0 || marked_empty) fatal_error("%empty in an alternative that is not empty");
+        t = next_token();
+      }
     }
     if (t == LEX_KW_GUARD) {
       if (!semantic_parser) fatal_error("%guard present but %semantic_parser not specified");
@@ -221,9 +227,11 @@ void read_rules() {
       case LEX_KW_UNION: copy_union(); break;
       case LEX_KW_START: declare_start(); break;
       case LEX_KW_EXPECT: read_expect(); break;
-      case LEX_KW_EXPECT_RR: expected_rr_conflict_count = read_expect_number(); break;
+      case LEX_KW_EXPECT_RR: read_expect_rr(); break;
       case LEX_KW_TYPE: t = read_rules_type_declaration(); continue;
       case LEX_DEFINITIONS_OPEN: copy_definition_block(); break;
+      // A ';' of its own after a rule's own ';' ends nothing more.
+      case LEX_SEMICOLON: break;
       default: fatal_error("invalid input");
     }
     t = next_token();
@@ -235,6 +243,7 @@ void read_rules() {
   file_scope_names names;
   scan_file_scope(definition_text, names);
   std::string().swap(definition_text);
+  scan_included_headers(names, grammar_directory());
   definitions_declare_yylex = names.functions.count("yylex") != 0;
   definitions_declare_yyerror = names.functions.count("yyerror") != 0;
   // A value type typedef'd in the C text is the type; the default would

@@ -136,13 +136,18 @@ struct file_scope_scan {
   }
 
   // A directive, after its '#': a function-like macro definition ("#define
-  // name(" with no blank before the parenthesis) declares its name; the
-  // rest of the directive is skipped.
+  // name(" with no blank before the parenthesis) declares its name, and
+  // #include "name" names a header; the rest of the directive is skipped.
   void directive() {
     c_token keyword = next(true);
     if (keyword.is("define")) {
       c_token macro = next(true);
       if (macro.kind == TOKEN_IDENTIFIER && peek() == '(') record(names.functions, macro);
+    } else if (keyword.is("include")) {
+      c_token header = next(true);
+      if (header.kind == TOKEN_STRING && header.length >= 2 && header.start[0] == '"' &&
+          header.start[header.length - 1] == '"')
+        names.includes.emplace_back(header.start + 1, header.length - 2);
     }
     while (next(true).kind != TOKEN_END) {
     }

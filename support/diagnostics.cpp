@@ -34,6 +34,22 @@ const char *const usage_lines[] = {
     "\t-p\tsymbol prefix: external names start with it instead of yy",
     "\t-x\texplain each conflict with an example input",
     "\t-g\twrite the automaton as a Graphviz graph (.dot)",
+    "\t-V\tprint the version and exit",
+    "\t-h\tprint this usage text and exit",
+    "\t-P\tpure parser: reentrant, yylex gets the value (and location) by pointer",
+    "\t-H\theader filename: as -d, writing the token definitions to the file named",
+    "\t-I\tdirectory searched, after the grammar's, for headers the grammar includes",
+    "\t--defines[=file]\tas -d; with a file, as -H",
+    "\t--output=file\tas -o",
+    "\t--file-prefix=prefix\tas -b",
+    "\t--name-prefix=prefix\tas -p",
+    "\t--verbose\tas -v",
+    "\t--debug\tas -t",
+    "\t--no-lines\tas -l",
+    "\t--yacc\tas -y",
+    "\t--graph[=file]\tas -g; with a file, the graph's name",
+    "\t--version\tas -V",
+    "\t--help\tas -h",
     "\t--direct\twrite the parser as code instead of tables (a %semantic_parser stays table-driven)",
 };
 
@@ -105,7 +121,11 @@ void *mallocate(std::size_t size) {
 
 void install_memory_handler() { std::set_new_handler(new_handler); }
 
+void write_usage(FILE *stream) {
+  for (const char *line : usage_lines) std::fprintf(stream, "%s\n", line);
+}
+
 void print_usage() {
-  for (const char *line : usage_lines) std::fprintf(stderr, "%s\n", line);
+  write_usage(stderr);
   std::exit(0);
 }

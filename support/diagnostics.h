@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 // Status the complete run ends with; set to 1 by the rules reader when a
 // symbol is used but never defined.
@@ -33,5 +34,8 @@ void *mallocate(std::size_t size);
 // Route every failed C++ allocation to memory_exhausted().
 void install_memory_handler();
 
-// Writes the eight usage lines to standard error and exits with status 0.
+// Writes the usage text to `stream`.
+void write_usage(FILE *stream);
+// Writes the usage text to standard error and exits with status 0: the
+// end of a run without arguments.
 [[noreturn]] void print_usage();

@@ -13,6 +13,7 @@
 
 #include "support/diagnostics.h"
 #include "support/line_directives.h"
+#include "support/outputs.h"
 #include "support/settings.h"
 
 #ifndef QUARN_SKELETON_RELATIVE_DIR
@@ -39,10 +40,10 @@ std::string graph_file_name;
 
 namespace {
 
-constexpr std::size_t copy_block_size = 4608;
 constexpr std::size_t base_name_limit = 8;
 
-// Names of the three temporaries, recorded so that finish can remove them.
+// Names of the three temporaries (in the temporary directory), recorded
+// so that finish can remove them.
 std::string action_temp_name;
 std::string attribute_temp_name;
 std::string parser_temp_name;
@@ -51,11 +52,6 @@ bool attribute_file_is_atr;
 bool semantic_switch_done;
 // The skeleton's name as it was opened, for messages about reading it.
 std::string skeleton_name;
-
-void report_open_failure(const char *name) {
-  std::fputs("quarn file open: ", stderr);
-  std::perror(name);
-}
 
 // Opens a file to read. A directory opens on this host but yields nothing
 // but read errors, so it is refused here like any file that cannot be
@@ -71,71 +67,19 @@ FILE *open_input(const char *name) {
   return stream;
 }
 
-void report_write_failure(const char *name, int error) {
-  std::fprintf(stderr, "quarn: %s: %s\n", name, std::strerror(error ? error : EIO));
-}
-
-// Flushes an output stream and tells whether every write so far reached
-// the file; reports the failure otherwise.
-bool flushed_ok(FILE *stream, const char *name) {
-  errno = 0;
-  int flushed = std::fflush(stream);
-  int error = errno;
-  if (flushed == 0 && !std::ferror(stream)) return true;
-  report_write_failure(name, error);
-  return false;
-}
-
-bool closed_ok(FILE *&stream, const char *name) {
-  bool ok = flushed_ok(stream, name);
-  errno = 0;
-  if (std::fclose(stream) != 0 && ok) {
-    report_write_failure(name, errno);
-    ok = false;
-  }
-  stream = nullptr;
-  return ok;
-}
-
 void close_input(FILE *&stream) {
   if (stream) std::fclose(stream);
   stream = nullptr;
 }
 
 const char *name_of(FILE *stream) {
+  if (const char *output = output_stream_name(stream)) return output;
   if (stream == parser_file) return parser_temp_name.c_str();
   if (stream == action_file) return action_temp_name.c_str();
-  if (stream == attribute_file)
-    return attribute_file_is_atr ? attribute_file_name.c_str() : attribute_temp_name.c_str();
-  if (stream == guard_file) return guard_file_name.c_str();
-  if (stream == report_file) return report_file_name.c_str();
-  if (stream == defines_file) return defines_file_name.c_str();
-  if (stream == graph_file) return graph_file_name.c_str();
+  if (stream == attribute_file) return attribute_temp_name.c_str();
   if (stream == skeleton_file) return skeleton_name.c_str();
   if (stream == grammar_file && grammar_path) return grammar_path;
   return "output";
-}
-
-// A fresh temporary in the current directory, created exclusively so that
-// no other file can be opened or clobbered in its place.
-FILE *open_temporary(const char *pattern, std::string &recorded_name) {
-  std::vector<char> name(pattern, pattern + std::strlen(pattern) + 1);
-  int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    report_open_failure(pattern);
-    finish(2);
-  }
-  FILE *stream = fdopen(descriptor, "w+");
-  if (!stream) {
-    int error = errno;
-    close(descriptor);
-    std::remove(name.data());
-    errno = error;
-    report_open_failure(name.data());
-    finish(2);
-  }
-  recorded_name = name.data();
-  return stream;
 }
 
 std::string executable_directory() {
@@ -177,84 +121,6 @@ FILE *open_skeleton(const char *variable, const char *padded_name, const char *i
   finish(2);
 }
 
-// Copies the rest of one stream into another in blocks; tells whether the
-// read side ended without an error. The reason of the first failed write
-// is kept in *write_error: the stream's error flag outlives it, but errno
-// does not, and a later flush or close would report no reason at all.
-bool copy_stream(FILE *from, FILE *to, char *buffer, int *write_error = nullptr) {
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, copy_block_size, from)) > 0) {
-    errno = 0;
-    if (std::fwrite(buffer, 1, count, to) != count && write_error && !*write_error)
-      *write_error = errno ? errno : EIO;
-  }
-  return !std::ferror(from);
-}
-
-mode_t default_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes the parser temporary to its final name. A regular (or new) final
-// file is replaced only after the whole text has been written to a fresh
-// file beside it, so a failed copy leaves the old file or none; any other
-// kind of file (a device, a pipe, a symbolic link) is written directly.
-bool copy_parser_to_final_name() {
-  if (!flushed_ok(parser_file, parser_temp_name.c_str())) return false;
-  const char *final_name = parser_file_name.c_str();
-  char *buffer = static_cast<char *>(mallocate(copy_block_size));
-
-  struct stat status;
-  bool exists = lstat(final_name, &status) == 0;
-  // A write-protected final file is not replaced behind its protection:
-  // opening it directly fails and is reported as for any other output.
-  bool replace = !exists || (S_ISREG(status.st_mode) && access(final_name, W_OK) == 0);
-  std::string staging;
-  FILE *out = nullptr;
-  if (replace) {
-    std::size_t slash = parser_file_name.rfind('/');
-    staging = slash == std::string::npos ? std::string() : parser_file_name.substr(0, slash + 1);
-    staging += "qpXXXXXX";
-    int descriptor = mkstemp(staging.data());
-    if (descriptor >= 0) {
-      fchmod(descriptor, exists ? (status.st_mode & 07777) : default_file_mode());
-      out = fdopen(descriptor, "w");
-      if (!out) {
-        close(descriptor);
-        std::remove(staging.c_str());
-      }
-    }
-    // Where no file can be made beside it (a directory we may not write,
-    // a missing directory), the final name is written directly, and a
-    // failure to open it is reported under that name.
-    if (!out) replace = false;
-  }
-  if (!out) out = open_file_checked(final_name, "w");
-
-  std::rewind(parser_file);
-  int write_error = 0;
-  bool ok = copy_stream(parser_file, out, buffer, &write_error);
-  if (!ok) report_write_failure(parser_temp_name.c_str(), errno);
-  std::free(buffer);
-  if (write_error) {
-    if (ok) report_write_failure(final_name, write_error);
-    std::fclose(out);
-    ok = false;
-  } else if (!closed_ok(out, final_name)) {
-    ok = false;
-  }
-  if (replace) {
-    if (ok && std::rename(staging.c_str(), final_name) != 0) {
-      report_write_failure(final_name, errno);
-      ok = false;
-    }
-    if (!ok) std::remove(staging.c_str());
-  }
-  return ok;
-}
-
 }  // namespace
 
 std::string make_base_name(const std::string &path) {
@@ -294,7 +160,11 @@ void check_input(FILE *stream) {
 }
 
 void close_output(FILE *&stream, const char *name) {
-  if (stream && !closed_ok(stream, name ? name : name_of(stream))) finish(2);
+  if (!stream) return;
+  FILE *closing = stream;
+  bool ok = closed_ok(stream, name ? name : name_of(closing));
+  forget_output_stream(closing);
+  if (!ok) finish(2);
 }
 
 void open_files() {
@@ -309,23 +179,30 @@ void open_files() {
   const bool prefixed = !file_prefix_option.empty();
   const std::string &prefix = file_prefix_option;
 
+  protect_outputs_from_signals();
   grammar_file = open_file_checked(grammar_path ? grammar_path : "", "r");
   skeleton_file = open_skeleton("QUARN_SIMPLE", "SIMPLE  .PRS", "SIMPLE.PRS");
   if (verbose_flag) {
     report_file_name = prefixed ? prefix + ".output" : base_name + ".out";
-    report_file = open_file_checked(report_file_name.c_str(), "w");
+    report_file = open_output(report_file_name);
   }
   if (graph_flag) {
-    graph_file_name = (prefixed ? prefix : base_name) + ".dot";
-    graph_file = open_file_checked(graph_file_name.c_str(), "w");
+    if (!graph_option.empty())
+      graph_file_name = graph_option;
+    else
+      graph_file_name = (prefixed ? prefix : base_name) + ".dot";
+    graph_file = open_output(graph_file_name);
   }
   if (defines_flag) {
-    defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
-    defines_file = open_file_checked(defines_file_name.c_str(), "w");
+    if (!defines_option.empty())
+      defines_file_name = defines_option;
+    else
+      defines_file_name = prefixed ? prefix + ".tab.h" : base_name + ".h";
+    defines_file = open_output(defines_file_name);
   }
-  action_file = open_temporary("acXXXXXX", action_temp_name);
-  attribute_file = open_temporary("atXXXXXX", attribute_temp_name);
-  parser_file = open_temporary("taXXXXXX", parser_temp_name);
+  action_file = make_temporary("ac", action_temp_name);
+  attribute_file = make_temporary("at", attribute_temp_name);
+  parser_file = make_temporary("ta", parser_temp_name);
 
   if (!output_option.empty())
     parser_file_name = output_option;
@@ -354,7 +231,7 @@ void switch_to_semantic_parser() {
   skeleton_file = open_skeleton("QUARN_HAIRY", "HAIRY   .PRS", "HAIRY.PRS");
 
   // Read back too, for the line counts of its "#line" directives.
-  FILE *atr = open_file_checked(attribute_file_name.c_str(), "w+");
+  FILE *atr = open_output(attribute_file_name);
   // Rewinding forgets write errors, so the temporary is checked first.
   check_output(attribute_file, attribute_temp_name.c_str());
   std::rewind(attribute_file);
@@ -366,12 +243,14 @@ void switch_to_semantic_parser() {
   attribute_file = atr;
   attribute_file_is_atr = true;
 
-  guard_file = open_file_checked(guard_file_name.c_str(), "w+");
+  guard_file = open_output(guard_file_name);
 }
 
 void finish(int status) {
-  // Write errors are checked only for a run that would otherwise succeed;
-  // a failed run keeps what it wrote, and its status.
+  // From here on the run ends here: a signal may no longer cut it short
+  // between moving one output into place and the next.
+  block_ending_signals();
+  // Write errors are checked only for a run that would otherwise succeed.
   int result = status;
   auto close_checked = [&](FILE *&stream, const char *name) {
     if (!stream) return;
@@ -383,29 +262,26 @@ void finish(int status) {
     }
   };
 
-  if (action_file) {
-    close_checked(action_file, action_temp_name.c_str());
-    std::remove(action_temp_name.c_str());
-  }
-  if (attribute_file) {
-    close_checked(attribute_file, name_of(attribute_file));
-    std::remove(attribute_temp_name.c_str());
-  }
-  close_checked(guard_file, guard_file_name.c_str());
+  close_checked(action_file, action_temp_name.c_str());
+  remove_temporary(action_temp_name);
+  if (!attribute_file_is_atr) close_checked(attribute_file, attribute_temp_name.c_str());
+  remove_temporary(attribute_temp_name);
   close_input(grammar_file);
   close_input(skeleton_file);
-  close_checked(report_file, report_file_name.c_str());
-  close_checked(graph_file, graph_file_name.c_str());
-  close_checked(defines_file, defines_file_name.c_str());
+  if (!close_output_streams(result == 0)) result = 2;
+  report_file = graph_file = defines_file = guard_file = nullptr;
+  if (attribute_file_is_atr) attribute_file = nullptr;
 
+  if (result == 0) {
+    if (!commit_outputs(parser_file_name, parser_file, parser_temp_name)) result = 2;
+  } else {
+    discard_outputs();
+  }
+  // A failed run keeps the parser temporary for study.
   if (result == 0 && parser_file) {
-    if (copy_parser_to_final_name()) {
-      std::fclose(parser_file);
-      parser_file = nullptr;
-      std::remove(parser_temp_name.c_str());
-    } else {
-      result = 2;
-    }
+    std::fclose(parser_file);
+    parser_file = nullptr;
+    remove_temporary(parser_temp_name);
   }
   std::exit(result);
 }

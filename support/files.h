@@ -31,6 +31,14 @@ void open_files();
 // before the first '.' that follows the last '/', at most 8 characters
 // ("ytab    " for an empty path).
 std::string make_base_name(const std::string &path);
+// Opens an output of the run (the parser aside) under its final name:
+// every output opens through here. The stream ("w+", so that it can be
+// read back) writes a fresh file beside the final name, which finish moves
+// into place only when the whole run has succeeded; a failed run removes
+// it and leaves the final name as it was. Write failures are reported
+// under the final name. When no file can be made for it, reports "quarn
+// file open: <name>: <reason>" and finish(2).
+FILE *open_output(const std::string &final_name);
 // Open or report "quarn file open: <name>: <reason>" and finish(2).
 FILE *open_file_checked(const char *name, const char *mode);
 // After a stage's last write to an output stream, and before rewinding a
@@ -48,6 +56,7 @@ void check_input(FILE *stream);
 void close_output(FILE *&stream, const char *name = nullptr);
 // Called on "%semantic_parser": hairy skeleton, .atr and .grd files.
 void switch_to_semantic_parser();
-// Close, copy the parser to its final name on success, remove temporaries,
-// and exit with the status.
+// Close, move every output into place on success (the parser last),
+// remove the temporaries and the staging files, and exit with the status.
+// A failed run keeps the parser temporary, in the temporary directory.
 [[noreturn]] void finish(int status);

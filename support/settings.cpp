@@ -11,4 +11,8 @@ std::string file_prefix_option;
 std::string symbol_prefix_option;
 int explain_flag;
 int graph_flag;
+int pure_flag;
+std::string defines_option;
+std::string graph_option;
+std::vector<std::string> include_directories;
 int direct_parser;

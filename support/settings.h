@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 extern int verbose_flag;   // -v: write the state report
 extern int defines_flag;   // -d: write the token-definition header
@@ -14,4 +15,10 @@ extern std::string file_prefix_option;    // -b argument: outputs prefix.tab.c a
 extern std::string symbol_prefix_option;  // -p argument: external names start with it
 extern int explain_flag;   // -x: explain conflicts with example inputs
 extern int graph_flag;     // -g: write the automaton as a Graphviz graph
+extern int pure_flag;      // -P: a pure parser, as %pure-parser
+extern std::string defines_option;  // -H or --defines=file: the header's name, empty when derived
+extern std::string graph_option;    // --graph=file: the graph's name, empty when derived
+// -I: where the headers that the grammar's C text includes are looked for
+// after the grammar's own directory, in the order given.
+extern std::vector<std::string> include_directories;
 extern int direct_parser;  // --direct or %define api.parser direct: the parser as code

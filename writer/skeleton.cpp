@@ -14,6 +14,7 @@
 #include "grammar/grammar.h"
 #include "support/c_scan.h"
 #include "support/diagnostics.h"
+#include "support/included_headers.h"
 #include "support/files.h"
 #include "support/line_directives.h"
 #include "support/settings.h"
@@ -195,6 +196,7 @@ void write_skeleton_and_epilogue(text_buffer &out) {
   trailing.read();
   file_scope_names names;
   scan_file_scope(trailing.data, trailing.size, names);
+  scan_included_headers(names, grammar_directory());
   if (definitions_declare_yylex || names.functions.count("yylex"))
     write_declared(out, "YYLEX_DECLARED");
   // The semantic skeleton's yyerror is a variable that guards set.

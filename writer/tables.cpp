@@ -39,7 +39,9 @@ void copy_attribute_text() {
 
 void write_prologue(text_buffer &out) {
   if (!semantic_parser) copy_attribute_text();
-  if (debug_flag) out.text("#define YYDEBUG 1\n");
+  // A YYDEBUG of the compiler's command line wins: -DYYDEBUG=0 leaves the
+  // trace out even under -t.
+  if (debug_flag) out.text("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
   write_parser_interface(out);
   if (semantic_parser) {

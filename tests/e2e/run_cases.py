@@ -215,6 +215,9 @@ def run_case(case, quarn, skeletons, timeout):
                if k not in ("QUARN_SIMPLE", "QUARN_HAIRY", "_POSIX_OPTION_ORDER")}
         env["QUARN_SIMPLE"] = os.path.join(skeletons, "SIMPLE.PRS")
         env["QUARN_HAIRY"] = os.path.join(skeletons, "HAIRY.PRS")
+        # The temporaries are made in the case's own directory, where the
+        # files line sees the ones a run leaves; a case may name another.
+        env["TMPDIR"] = directory
         env_section = case.one("env")
         for line in env_section.lines if env_section else []:
             line = substitute(line, tokens)

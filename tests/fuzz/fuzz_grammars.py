@@ -22,8 +22,9 @@ Each case runs quarn in a fresh directory with a time bound and is checked:
   - the exit status is 0, 1 or 2; no signal, no sanitizer report, no hang;
   - the directory holds only what a run may leave: after status 0 the
     outputs and no temporary; after status 1 or 2 at most one parser
-    temporary (ta??????), no action or attribute temporary and no parser
-    under its final name;
+    temporary (ta??????), no action or attribute temporary and no output
+    under its final name (TMPDIR is the case's directory, so the
+    temporaries are seen there);
   - for a sample of the status-0 runs of generated grammars, the parser
     (and the header, with -d) compiles with the C compiler and, built with
     the sanitizers and a lexer of random token codes, parses three token
@@ -160,6 +161,8 @@ def directory_problems(names, status, command, semantic, semantic_certain=False)
     elif status in (1, 2):
         if parser in names:
             problems.append("status %d but the parser %s exists" % (status, parser))
+        for name in sorted(optional & set(names)):
+            problems.append("status %d left the output %s" % (status, name))
         for name in sorted(temps):
             if not name.startswith("ta"):
                 problems.append("status %d left the temporary %s" % (status, name))
@@ -576,7 +579,8 @@ class Case:
         self.data = data
         self.command = command
         self.detail = detail
-        self.semantic = semantic_hint or b"%semantic_parser" in data
+        # Keywords are read without regard to case, '-' standing for '_'.
+        self.semantic = semantic_hint or re.search(rb"%semantic[-_]parser", data, re.I) is not None
         self.semantic_certain = semantic_certain     # the grammar surely switches
         self.trailing = None        # the text after the second %%, when known
         self.runnable = False       # its parser must end on every input
@@ -801,6 +805,9 @@ def run_case(case, quarn, timeout, cc, env):
             with open(os.path.join(directory, SKELETON_NAME), "wb") as handle:
                 handle.write(case.skeleton)
             env = dict(env, QUARN_SIMPLE=SKELETON_NAME, QUARN_HAIRY=SKELETON_NAME)
+        # The temporaries are made beside the outputs, where the check of
+        # the files left sees them.
+        env = dict(env, TMPDIR=directory)
         problems = []
         try:
             run = subprocess.run([quarn] + case.command.argv(), cwd=directory, env=env,

@@ -9,6 +9,7 @@ package.
     check_install.py downstream PREFIX SOURCE_DIR WORK_DIR GENERATOR
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -105,6 +106,16 @@ def check_install(build_dir, prefix):
         return
     for name in INSTALLED_FILES:
         check(os.path.isfile(os.path.join(prefix, name)), "not installed: " + name)
+    # Every image the installed README shows is installed beside it.
+    docs = os.path.join(prefix, "share", "doc", "quarn")
+    readme_path = os.path.join(docs, "README.md")
+    if os.path.isfile(readme_path):
+        with open(readme_path) as readme:
+            images = re.findall(r"!\[[^\]]*\]\(([^)\s]+)\)", readme.read())
+        check(images, "the installed README shows no image")
+        for image in images:
+            check(os.path.isfile(os.path.join(docs, image)),
+                  "the installed README shows %s, which is not installed" % image)
     for name in PACKAGE_FILES:
         check(os.path.isfile(os.path.join(package_dir(prefix), name)),
               "package file not installed: " + name)
@@ -188,6 +199,11 @@ def check_installed_examples(prefix):
 
 def check_manual(prefix):
     page = os.path.join(prefix, "share", "man", "man1", "quarn.1")
+    # roff escapes are written out; a control byte in the source (a form
+    # feed where "\f" was meant) is never intended.
+    with open(page, "rb") as source:
+        stray = sorted({byte for byte in source.read() if byte < 32 and byte not in b"\n\t"})
+    check(not stray, "control bytes in the manual's source: %r" % stray)
     if shutil.which("man"):
         result = run(["man", "-l", page],
                      env=dict(os.environ, MANPAGER="cat", PAGER="cat", MANWIDTH="80"))
@@ -206,7 +222,10 @@ def check_manual(prefix):
     for heading in ("NAME", "SYNOPSIS", "OPTIONS", "ENVIRONMENT", "EXIT STATUS"):
         check(heading in text, "manual has no %s section" % heading)
     for word in ("QUARN_SIMPLE", "QUARN_HAIRY", "_POSIX_OPTION_ORDER",
-                 "-d", "-l", "-t", "-v", "-y", "-o file"):
+                 "-d", "-l", "-t", "-v", "-y", "-o file", "-V", "-h", "-P", "-H file",
+                 "-I dir", "--defines[=file]", "--output=file", "--file-prefix=prefix",
+                 "--name-prefix=prefix", "--verbose", "--debug", "--no-lines", "--yacc",
+                 "--graph[=file]", "--version", "--help"):
         check(word in text, "manual does not mention %s" % word)
 
 

@@ -569,6 +569,9 @@ class Quarn:
         environment["QUARN_SIMPLE"] = os.path.join(self.skeletons, "SIMPLE.PRS")
         environment["QUARN_HAIRY"] = os.path.join(self.skeletons, "HAIRY.PRS")
         environment["ASAN_OPTIONS"] = "detect_leaks=0"
+        # Temporaries beside the grammar, where the checks of the files a
+        # run leaves look for them.
+        environment["TMPDIR"] = self.directory
         environment.update(env or {})
         return environment
 

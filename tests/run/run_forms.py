@@ -179,6 +179,29 @@ FORMS = [
                 lexer().replace("int yylex", "long yylex") +
                 yyerror("void yyerror(char *message)")},
          options=["-d"]),
+    # Declared only in headers that the grammar's C text includes, in forms
+    # that differ from the parser's own: quarn reads the headers, found
+    # beside the grammar (not in the current directory) or through -I, and
+    # the headers they include; one it cannot find is passed over.
+    form("int variadic yyerror declared in a header beside the grammar",
+         grammar_name="src/g.y", output="src/g.c",
+         prologue='#include "errors.h"\n#if 0\n#include "nowhere.h"\n#endif',
+         files={"src/errors.h": "int yyerror(const char *message, ...);\n",
+                "errors.c": '#include <stdarg.h>\n#include <stdio.h>\n#include "src/errors.h"\n' +
+                VARIADIC_YYERROR % "int yyerror(const char *message, ...)"},
+         epilogue=lexer() + MAIN),
+    form("yyerror with the parse parameters in a header that an -I header includes",
+         declarations="%parse-param { int base }",
+         prologue='#include "errors.h"',
+         options=["-I", "include"], cflags=["-Iinclude"],
+         files={"include/errors.h": '#ifndef ERRORS_H\n#define ERRORS_H\n'
+                                    '#include "more/report.h"\n#endif\n',
+                "include/more/report.h": "int yyerror(int base, const char *message);\n",
+                "errors.c": '#include <stdio.h>\n#include "errors.h"\n'
+                            "int yyerror(int base, const char *message)\n{\n"
+                            "  printf(\"error %d: %s\\n\", base, message);\n  return 0;\n}\n"},
+         epilogue=lexer() + MAIN.replace("yyparse()", "yyparse(7)"),
+         runs=[("1+2\n", "3\n"), ("1+\n4\n", "error 7: syntax error\n4\n")]),
     # Neither declared: the parser's prototypes serve the calls.
     form("declared nowhere, defined in another file",
          epilogue=MAIN,
@@ -187,6 +210,10 @@ FORMS = [
          options=["-d"]),
     form("pure yylex defined static after the second %%",
          declarations="%pure_parser",
+         epilogue=lexer("static ", "YYSTYPE *value", "*value") +
+         yyerror("static void yyerror(const char *message)") + MAIN),
+    form("-P makes the parser pure",
+         options=["-P"],
          epilogue=lexer("static ", "YYSTYPE *value", "*value") +
          yyerror("static void yyerror(const char *message)") + MAIN),
     form("pure yylex with locations declared",
@@ -389,6 +416,12 @@ int yylex(void)
          epilogue=lexer() + yyerror("void yyerror(const char *message)") +
          "int main(void)\n{\n#ifdef YYDEBUG\n  yydebug = 1;\n#endif\n  return yyparse();\n}\n",
          runs=[("1\n", "1\n")]),
+    form("-DYYDEBUG=0 wins over -t, silently",
+         options=["-t"], cflags=["-DYYDEBUG=0"],
+         prologue="int yylex(void);\nvoid yyerror(const char *);",
+         epilogue=lexer() + yyerror("void yyerror(const char *message)") +
+         "int main(void)\n{\n#ifdef YYDEBUG\n  yydebug = 1;\n#endif\n  return yyparse();\n}\n",
+         runs=[("1\n", "1\n")]),
     form("-DYYDEBUG=1 traces",
          cflags=["-DYYDEBUG=1"],
          prologue="int yylex(void);\nvoid yyerror(const char *);",
@@ -461,20 +494,25 @@ def run_form(quarn, skeletons, entry, workdir):
     output = entry["output"] or "g.c"
     os.makedirs(os.path.join(workdir, os.path.dirname(output)), exist_ok=True)
     grammar_path = os.path.join(workdir, entry["grammar_name"])
+    os.makedirs(os.path.dirname(grammar_path), exist_ok=True)
     with open(grammar_path, "w") as f:
         f.write(entry["grammar"])
+    # The program's other files are there before quarn runs: it reads the
+    # headers that the grammar includes.
+    parser = os.path.join(workdir, output)
+    sources = [parser]
+    for name, text in entry["files"].items():
+        path = os.path.join(workdir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+        if name.endswith(".c"):
+            sources.append(path)
     result = run_parsers.run([quarn] + run_parsers.MODE_OPTIONS + entry["options"] +
                              [entry["grammar_name"]], workdir,
                              env=run_parsers.quarn_env(skeletons))
     if result.returncode != 0 or result.stderr:
         raise Failure("quarn: status %d\n%s" % (result.returncode, result.stderr))
-    parser = os.path.join(workdir, output)
-    sources = [parser]
-    for name, text in entry["files"].items():
-        with open(os.path.join(workdir, name), "w") as f:
-            f.write(text)
-        if name.endswith(".c"):
-            sources.append(os.path.join(workdir, name))
     with open(parser, encoding="latin-1") as f:
         parser_text = f.read()
     run_parsers.check_directives(parser_text, output)

@@ -1,6 +1,10 @@
 // The file-scope questions about the grammar's C text: which texts declare
-// the function yyerror, and which typedef YYSTYPE.
+// the function yyerror, which typedef YYSTYPE, and which headers they
+// include.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "support/c_scan.h"
 
@@ -70,6 +74,26 @@ const scan_case typedef_cases[] = {
 TEST(CScan, DeclaresTypedef) {
   for (const auto &c : typedef_cases)
     EXPECT_EQ(declares_typedef(c.text, "YYSTYPE"), c.declares) << c.text;
+}
+
+// The headers included by quoted name, in order; a system header and text
+// that only looks like a directive are not.
+TEST(CScan, QuotedIncludes) {
+  const struct {
+    const char *text;
+    std::vector<std::string> includes;
+  } cases[] = {
+      {"#include \"a.h\"\n#  include \"dir/b.h\" /* c */\n", {"a.h", "dir/b.h"}},
+      {"#include <stdio.h>\n#include \"x.h\"", {"x.h"}},
+      {"int n; #include \"not.h\"\n/* #include \"no.h\" */\nchar *s = \"#include \\\"s.h\\\"\";", {}},
+      {"#define H \"h.h\"\n#include H\n#import \"m.h\"", {}},
+      {"#if 0\n#include \"off.h\"\n#endif\n", {"off.h"}},  // directives are not evaluated
+  };
+  for (const auto &c : cases) {
+    file_scope_names names;
+    scan_file_scope(c.text, names);
+    EXPECT_EQ(names.includes, c.includes) << c.text;
+  }
 }
 
 }  // namespace

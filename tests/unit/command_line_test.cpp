@@ -130,6 +130,63 @@ TEST(NextOption, Table) {
   unsetenv("_POSIX_OPTION_ORDER");
 }
 
+// Long options beside the letters: looked up by their whole name, with an
+// argument after '=' or, for one that requires it, in the next element.
+const long_option long_table[] = {
+    {"alpha", argument_none, 1000},
+    {"beta", argument_required, 1001},
+    {"gamma", argument_optional, 1002},
+};
+
+const scan_case long_cases[] = {
+    {"no argument", false, {"quarn", "--alpha", "g"},
+     {{1000, ""}, {END, ""}}, 2, {"quarn", "--alpha", "g"}, ""},
+    {"required argument after '='", false, {"quarn", "--beta=x=y", "g"},
+     {{1001, "x=y"}, {END, ""}}, 2, {"quarn", "--beta=x=y", "g"}, ""},
+    {"required argument as the next element, operands moved behind", false,
+     {"quarn", "g", "--beta", "-v", "-v"},
+     {{1001, "-v"}, {'v', ""}, {END, ""}}, 4, {"quarn", "--beta", "-v", "-v", "g"}, ""},
+    {"optional argument only after '='", false, {"quarn", "--gamma", "g", "--gamma=h"},
+     {{1002, ""}, {1002, "h"}, {END, ""}}, 3, {"quarn", "--gamma", "--gamma=h", "g"}, ""},
+    {"argument given to an option that takes none", false, {"quarn", "--alpha=1"},
+     {{'?', ""}, {END, ""}}, 2, {"quarn", "--alpha=1"},
+     "quarn: option `--alpha' takes no argument\n"},
+    {"a prefix of a name is not the name", false, {"quarn", "--alp", "--alphabet=2"},
+     {{'?', ""}, {'?', ""}, {END, ""}}, 3, {"quarn", "--alp", "--alphabet=2"},
+     "quarn: unrecognized option `--alp'\nquarn: unrecognized option `--alphabet'\n"},
+    {"required argument missing at the end", false, {"quarn", "g", "--beta"},
+     {{1001, ""}, {END, ""}}, 2, {"quarn", "--beta", "g"},
+     "quarn: no argument for `--beta' option\n"},
+    {"double dash still ends the options", false, {"quarn", "--", "--alpha"},
+     {{END, ""}}, 2, {"quarn", "--", "--alpha"}, ""},
+    {"ordered: a long option after the first operand is an operand", true,
+     {"quarn", "--alpha", "g", "--alpha"},
+     {{1000, ""}, {END, ""}}, 2, {"quarn", "--alpha", "g", "--alpha"}, ""},
+};
+
+TEST(NextOption, LongOptions) {
+  for (const auto &c : long_cases) {
+    SCOPED_TRACE(c.title);
+    set_order(c.ordered);
+    reset_option_scanner();
+    argument_vector argv(c.argv);
+    std::vector<scanned> results;
+    testing::internal::CaptureStderr();
+    for (std::size_t guard = 0; guard < c.results.size() + 2; ++guard) {
+      option_argument = nullptr;
+      int code = next_option(argv.count(), argv.data(), "v", long_table);
+      results.push_back({code, option_argument ? option_argument : ""});
+      if (code == END) break;
+    }
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(next_argument, c.final_next_argument);
+    EXPECT_EQ(argv.current(), c.final_argv);
+    EXPECT_EQ(messages, c.messages);
+  }
+  unsetenv("_POSIX_OPTION_ORDER");
+}
+
 struct settings {
   int verbose, defines, debug, yacc;
   std::string output, grammar;
@@ -180,6 +237,28 @@ TEST(ParseCommandLine, Settings) {
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(messages, c.messages);
   }
+  grammar_path = nullptr;
+}
+
+// The settings the added options fill in; -I gathers its directories in
+// order, and a later header or graph name replaces an earlier one.
+TEST(ParseCommandLine, AddedOptions) {
+  unsetenv("_POSIX_OPTION_ORDER");
+  reset_option_scanner();
+  grammar_path = nullptr;
+  pure_flag = defines_flag = graph_flag = 0;
+  include_directories = {"stale"};
+  argument_vector argv({"quarn", "-I", "a", "g.y", "-PIb", "--defines=x.h", "-H", "y.h",
+                        "--graph", "--name-prefix", "calc", "-I/c"});
+  parse_command_line(argv.count(), argv.data());
+  EXPECT_EQ(pure_flag, 1);
+  EXPECT_EQ(defines_flag, 1);
+  EXPECT_EQ(defines_option, "y.h");
+  EXPECT_EQ(graph_flag, 1);
+  EXPECT_EQ(graph_option, "");
+  EXPECT_EQ(symbol_prefix_option, "calc");
+  EXPECT_EQ(include_directories, (std::vector<std::string>{"a", "b", "/c"}));
+  EXPECT_STREQ(grammar_path, "g.y");
   grammar_path = nullptr;
 }
 

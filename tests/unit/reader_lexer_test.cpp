@@ -42,7 +42,15 @@ TEST(ReaderLexer, TokenKinds) {
   const row rows[] = {
       {", : ; | {", {LEX_COMMA, LEX_COLON, LEX_SEMICOLON, LEX_BAR, LEX_BRACE}},
       {"%token5", {LEX_KW_TOKEN, LEX_NUMBER}},
-      {"%Token", {LEX_ILLEGAL}},
+      // Keywords are read without regard to case, '_' and '-' alike.
+      {"%Token %PURE_PARSER %Parse_Param %lex_param %token_table %error_verbose %IDENT "
+       "%LOCATIONS %Expect-RR %name_prefix %File-Prefix",
+       {LEX_KW_TOKEN, LEX_KW_PURE_PARSER, LEX_KW_PARSE_PARAM, LEX_KW_LEX_PARAM, LEX_KW_TOKEN_TABLE,
+        LEX_KW_ERROR_VERBOSE, LEX_KW_IDENT, LEX_KW_LOCATIONS, LEX_KW_EXPECT_RR, LEX_KW_NAME_PREFIX,
+        LEX_KW_FILE_PREFIX}},
+      {"%param %code %define %require %output %defines %tokenx",
+       {LEX_KW_PARAM, LEX_KW_CODE, LEX_KW_DEFINE, LEX_KW_REQUIRE, LEX_KW_OUTPUT, LEX_KW_DEFINES,
+        LEX_ILLEGAL}},
       {"% token", {LEX_ILLEGAL, LEX_IDENTIFIER}},
       {"%% %{ %0 %2 %< %> %=",
        {LEX_SECTION_MARK, LEX_DEFINITIONS_OPEN, LEX_KW_TOKEN, LEX_KW_NONASSOC, LEX_KW_LEFT,
@@ -66,6 +74,8 @@ TEST(ReaderLexer, TokenKinds) {
       {"= {", {LEX_BRACE}},
       {"=/**/{", {LEX_ILLEGAL, LEX_BRACE}},
       {"a/* x */b", {LEX_IDENTIFIER, LEX_IDENTIFIER}},
+      // A line comment ends at its newline, which still counts.
+      {"a // it's ; } /*\nb//\n;", {LEX_IDENTIFIER, LEX_IDENTIFIER, LEX_SEMICOLON}},
   };
   for (const row &r : rows) EXPECT_EQ(kinds_of(r.text), r.kinds) << r.text;
 }

@@ -40,7 +40,9 @@ typedef
 #define	YYACCEPT	return(0)
 #define	YYABORT	return(1)
 #define	YYERROR	goto yyerrlab
+#ifndef YYDEBUG
 #define YYDEBUG 1
+#endif
 #include <stdio.h>
 
 #ifndef __STDC__
