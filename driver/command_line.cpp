@@ -225,6 +225,10 @@ const option_spelling option_spellings[] = {
     {"--graph", argument_optional, request_graph},
     {"--version", argument_none, print_version},
     {"--help", argument_none, print_help},
+    {"--lac", argument_none, [](const char *) { lac_flag = 1; }},
+    {"--list-errors", argument_none, [](const char *) { list_errors_flag = 1; }},
+    {"--compile-errors", argument_required, [](const char *a) { set_text(compile_errors_path, a); }},
+    {"--update-errors", argument_required, [](const char *a) { set_text(update_errors_path, a); }},
     {"--direct", argument_none, [](const char *) { direct_parser = 1; }},
 };
 
@@ -237,6 +241,9 @@ bool is_long_spelling(const option_spelling &row) { return row.spelling[1] == '-
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
   explain_flag = graph_flag = pure_flag = direct_parser = 0;
+  lac_flag = list_errors_flag = 0;
+  compile_errors_path.clear();
+  update_errors_path.clear();
   output_option.clear();
   file_prefix_option.clear();
   symbol_prefix_option.clear();

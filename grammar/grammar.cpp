@@ -6,6 +6,7 @@ int start_symbol, error_symbol_number, max_user_token;
 int semantic_parser, pure_parser, expected_conflict_count, union_declared;
 int locations_used, user_token_numbers_used;
 int definitions_declare_yylex, definitions_declare_yyerror;
+unsigned definitions_mention_byacc_macros, definitions_define_byacc_macros;
 
 std::vector<int32_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
 std::vector<int32_t> rule_line, rules_with_actions;

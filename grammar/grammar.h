@@ -57,6 +57,15 @@ extern int user_token_numbers_used;
 // file scope.
 extern int definitions_declare_yylex;
 extern int definitions_declare_yyerror;
+// The macros of grammars written for byacc, which the parser defines when
+// the grammar's text uses them and does not define them itself. Bit k of
+// the masks stands for byacc_macro_names[k]: what the %{ %} text mentions,
+// and what it #defines.
+enum : int { BYACC_PARSE_DECL = 0, BYACC_LEX_DECL = 1, BYACC_ERROR_DECL = 2, BYACC_ERROR_CALL = 3, BYACC_MACRO_COUNT = 4 };
+inline constexpr const char *byacc_macro_names[BYACC_MACRO_COUNT] = {"YYPARSE_DECL", "YYLEX_DECL", "YYERROR_DECL",
+                                                                   "YYERROR_CALL"};
+extern unsigned definitions_mention_byacc_macros;
+extern unsigned definitions_define_byacc_macros;
 // Extensions the declarations may ask for. %expect-rr: the reduce/reduce
 // conflicts expected, -1 when not declared.
 extern int expected_rr_conflict_count;

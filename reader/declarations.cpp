@@ -306,6 +306,9 @@ void read_declaration_section() {
       case LEX_KW_IDENT: copy_ident(); break;
       case LEX_KW_NAME_PREFIX: declare_name_prefix(); break;
       case LEX_KW_REQUIRE: read_require(); break;
+      case LEX_KW_DESTRUCTOR: read_code_piece(LEX_KW_DESTRUCTOR); break;
+      case LEX_KW_PRINTER: read_code_piece(LEX_KW_PRINTER); break;
+      case LEX_KW_INITIAL_ACTION: read_code_piece(LEX_KW_INITIAL_ACTION); break;
       default: fatal_error("junk after % in definition section");
     }
   }
@@ -553,6 +556,7 @@ void read_grammar() {
   token_count = 0;
   type_tags.clear();
   reset_rules();
+  begin_code_pieces();
 
   init_lexer();
   current_line = 1;
@@ -579,6 +583,7 @@ void read_grammar() {
   end_action_texts();
   if (locations_used) std::fputs("#define YYLSP_NEEDED\n\n", parser_file);
   number_symbols();
+  resolve_code_pieces();
   build_rule_arrays();
   release_symbol_table();
 }

@@ -190,6 +190,9 @@ const keyword keywords[] = {
     {"output", LEX_KW_OUTPUT},
     {"defines", LEX_KW_DEFINES},
     {"file_prefix", LEX_KW_FILE_PREFIX},
+    {"destructor", LEX_KW_DESTRUCTOR},
+    {"printer", LEX_KW_PRINTER},
+    {"initial_action", LEX_KW_INITIAL_ACTION},
 };
 
 // Whether a keyword continues after `word` and a '_': only then does a

@@ -17,7 +17,7 @@ namespace {
 // guard file defines or the user supplies to the parser.
 const char *const external_names[] = {
     "yyparse", "yylex",   "yyerror", "yylval", "yychar",  "yynerrs", "yydebug",
-    "yylloc",  "yyval",   "yycost",  "yymsg",  "yyguard", "yyaction",
+    "yylloc",  "yyval",   "yycost",  "yymsg",  "yyguard", "yyaction", "yyexpected_tokens",
 };
 }  // namespace
 

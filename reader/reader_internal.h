@@ -142,6 +142,10 @@ enum : int {
   LEX_KW_OUTPUT = 41,
   LEX_KW_DEFINES = 42,
   LEX_KW_FILE_PREFIX = 43,
+  // Pieces of C text for places of the parser's own (code_pieces.cpp).
+  LEX_KW_DESTRUCTOR = 60,
+  LEX_KW_PRINTER = 61,
+  LEX_KW_INITIAL_ACTION = 62,
 };
 
 // Identifiers keep at most this many characters; type names one fewer.
@@ -223,6 +227,15 @@ void end_grammar_block();
 // Copies a %{ %} block, after its "%{", to the attribute text and to
 // definition_text, with a directive to the grammar line before it.
 void copy_definition_block();
+
+// ---- Pieces of C text (%destructor, %printer, %initial-action) ----------
+
+void begin_code_pieces();
+// After the keyword: the code and, for %destructor and %printer, the
+// symbols and tags it is for.
+void read_code_piece(int keyword);
+// Once the symbols are numbered: the destructor and printer of each.
+void resolve_code_pieces();
 
 // ---- Rules --------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "reader/reader_internal.h"
 #include "support/c_scan.h"
+#include "support/macro_scan.h"
 #include "support/diagnostics.h"
 #include "support/included_headers.h"
 
@@ -242,10 +243,15 @@ void read_rules() {
   if (rule_count == 0) fatal_error("no input grammar");
   file_scope_names names;
   scan_file_scope(definition_text, names);
+  macro_mentions byacc;
+  scan_macro_mentions(definition_text.data(), definition_text.size(), byacc_macro_names, BYACC_MACRO_COUNT, byacc);
+  definitions_mention_byacc_macros = byacc.mentioned;
+  definitions_define_byacc_macros = byacc.defined;
   std::string().swap(definition_text);
   scan_included_headers(names, grammar_directory());
-  definitions_declare_yylex = names.functions.count("yylex") != 0;
-  definitions_declare_yyerror = names.functions.count("yyerror") != 0;
+  // A declaration written with YYLEX_DECL() or YYERROR_DECL() declares yylex or yyerror.
+  definitions_declare_yylex = names.functions.count("yylex") != 0 || names.functions.count("YYLEX_DECL") != 0;
+  definitions_declare_yyerror = names.functions.count("yyerror") != 0 || names.functions.count("YYERROR_DECL") != 0;
   // A value type typedef'd in the C text is the type; the default would
   // replace it. A typedef that the C text includes from a header comes
   // with YYSTYPE_IS_DECLARED, as the -d header's union does.

@@ -50,6 +50,10 @@ const char *const usage_lines[] = {
     "\t--graph[=file]\tas -g; with a file, the graph's name",
     "\t--version\tas -V",
     "\t--help\tas -h",
+    "\t--lac\tlookahead correction: a syntax error is found before the reductions it would make",
+    "\t--list-errors\twrite each error state with a shortest sentence into base.messages",
+    "\t--compile-errors file\tcompile the messages of a .messages file into the parser",
+    "\t--update-errors file\tbring a .messages file up to date with the grammar",
     "\t--direct\twrite the parser as code instead of tables (a %semantic_parser stays table-driven)",
 };
 

@@ -16,3 +16,7 @@ std::string defines_option;
 std::string graph_option;
 std::vector<std::string> include_directories;
 int direct_parser;
+int lac_flag;
+int list_errors_flag;
+std::string compile_errors_path;
+std::string update_errors_path;

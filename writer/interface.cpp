@@ -13,6 +13,7 @@
 // and supplies the defaults itself.
 #include "writer/interface.h"
 
+#include <cstdio>
 #include <string>
 
 #include "grammar/grammar.h"
@@ -64,7 +65,40 @@ interface_text build_interface() {
   return t;
 }
 
+bool byacc_macros_written;
+
 }  // namespace
+
+void write_byacc_macros(FILE *out, unsigned defined_by_grammar) {
+  if (semantic_parser || byacc_macros_written) return;
+  byacc_macros_written = true;
+  interface_text t = build_interface();
+  // yylex and yyerror as they are called, their parameters under the names
+  // byacc's grammars use: yylval and yylloc for the value and the location,
+  // s for the message.
+  std::string lex_params;
+  if (pure_parser) {
+    lex_params = "YYSTYPE *yylval";
+    if (locations_used) lex_params += ", YYLTYPE *yylloc";
+  }
+  for (const parameter_declaration &p : lex_parameters) append_item(lex_params, p.declaration);
+  if (lex_params.empty()) lex_params = "void";
+  std::string error_params;
+  if (pure_parser && locations_declared) error_params = "YYLTYPE *yylloc, ";
+  for (const parameter_declaration &p : parse_parameters) error_params += p.declaration + ", ";
+  const std::string definitions[BYACC_MACRO_COUNT] = {
+      "YYPARSE_DECL() yyparse(" + t.parse_params + ")",
+      "YYLEX_DECL() yylex(" + lex_params + ")",
+      "YYERROR_DECL() yyerror(" + error_params + "const char *s)",
+      "YYERROR_CALL(msg) yyerror(" + t.error_args + "msg)",
+  };
+  std::string text;
+  for (int k = 0; k < BYACC_MACRO_COUNT; ++k) {
+    if (defined_by_grammar & (1u << k)) continue;
+    text += std::string("#ifndef ") + byacc_macro_names[k] + "\n#define " + definitions[k] + "\n#endif\n";
+  }
+  std::fputs(text.c_str(), out);
+}
 
 void write_parser_interface(text_buffer &out) {
   // The semantic skeleton keeps its own interface.

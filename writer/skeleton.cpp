@@ -7,9 +7,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "grammar/grammar.h"
 #include "support/c_scan.h"
@@ -17,9 +19,12 @@
 #include "support/included_headers.h"
 #include "support/files.h"
 #include "support/line_directives.h"
+#include "support/macro_scan.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
+#include "writer/code_pieces.h"
 #include "writer/direct.h"
+#include "writer/interface.h"
 
 namespace {
 
@@ -105,58 +110,115 @@ bool is_line_directive(const char *line) {
 
 namespace {
 
+// Whether the action text holds `name` (a plain search: a mention in a
+// comment or a string counts too, which defines a macro that is not used).
+bool action_text_mentions(const char *name) {
+  check_output(action_file);
+  std::rewind(action_file);
+  const std::size_t length = std::strlen(name);
+  char block[65536];
+  std::size_t kept = 0;
+  std::size_t got;
+  bool found = false;
+  while (!found && (got = std::fread(block + kept, 1, sizeof block - kept, action_file)) > 0) {
+    std::size_t filled = kept + got;
+    found = memmem(block, filled, name, length) != nullptr;
+    // The end of the block may hold the start of the name.
+    kept = std::min(filled, length - 1);
+    std::memmove(block, block + filled - kept, kept);
+  }
+  check_input(action_file);
+  return found;
+}
+
+// The byacc macros that the trailing text or the actions use, before the
+// trailing text, unless the %{ %} text had them written already.
+void write_byacc_macros_for(const trailing_text &text) {
+  macro_mentions found;
+  scan_macro_mentions(text.data, text.size, byacc_macro_names, BYACC_MACRO_COUNT, found);
+  if (!found.mentioned && action_text_mentions(byacc_macro_names[BYACC_ERROR_CALL]))
+    found.mentioned = 1u << BYACC_ERROR_CALL;
+  unsigned defined = found.defined | definitions_define_byacc_macros;
+  if (found.mentioned & ~defined) write_byacc_macros(parser_file, defined);
+}
+
 void copy_trailing_text(const trailing_text &text) {
   write_grammar_line(parser_file, current_line);
   std::fwrite(text.data, 1, text.size, parser_file);
   write_line_back(parser_file, parser_file_name);
 }
 
-bool is_marker(const char *line, const char *marker) {
-  std::size_t length = std::strlen(marker);
-  if (std::strncmp(line, marker, length) != 0) return false;
-  for (line += length; *line; ++line)
-    if (!is_blank(*line)) return false;
-  return true;
+// The word after a skeleton directive ("%if destructor"), up to the
+// first blank.
+std::string directive_word(const char *text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  const char *end = text;
+  while (*end && !is_blank(*end)) ++end;
+  return std::string(text, end);
 }
 
-// The lines of the skeleton that belong to one kind of parser: those
-// between "%if direct" and "%endif" only to the parser written as code,
-// where the line "%machine" is its states. The marker lines themselves
-// reach no parser. Returns whether the line is taken here.
-bool direct_section_line(const char *line, bool &in_direct_section, bool &machine_done) {
-  if (line[0] != '%') return in_direct_section && !writes_direct_machine();
-  if (is_marker(line, "%if direct")) {
-    in_direct_section = true;
+// The sections of "%if NAME" / "%else" / "%endif" lines, which may nest:
+// a line is copied when every enclosing section is taken. A directive line
+// is never copied itself; "%piece NAME" is replaced by the code of the
+// place NAME (nothing when the grammar has none). "%if direct" takes its
+// lines for the parser written as code, and "%machine" is where that
+// parser's states go.
+struct skeleton_sections {
+  std::vector<bool> taken;  // per open section: whether its lines are kept
+  bool machine_done = false;
+  bool copying() const {
+    for (bool t : taken)
+      if (!t) return false;
     return true;
   }
-  if (is_marker(line, "%endif")) {
-    in_direct_section = false;
-    return true;
-  }
-  if (is_marker(line, "%machine")) {
-    if (writes_direct_machine()) {
-      text_buffer machine;
-      write_direct_machine(machine);
-      machine.flush(parser_file);
-      machine_done = true;
+
+  // Whether `line` was a directive, handled.
+  bool handle(const char *line) {
+    if (line[0] != '%') return false;
+    if (std::strncmp(line, "%if ", 4) == 0) {
+      std::string name = directive_word(line + 4);
+      taken.push_back(name == "direct" ? writes_direct_machine() : code_piece_present(name));
+      return true;
     }
-    return true;
+    if (std::strncmp(line, "%machine", 8) == 0 && is_blank_or_end(line[8])) {
+      if (copying() && writes_direct_machine()) {
+        text_buffer machine;
+        write_direct_machine(machine);
+        machine.flush(parser_file);
+        machine_done = true;
+      }
+      return true;
+    }
+    if (std::strncmp(line, "%else", 5) == 0 && is_blank_or_end(line[5]) && !taken.empty()) {
+      taken.back() = !taken.back();
+      return true;
+    }
+    if (std::strncmp(line, "%endif", 6) == 0 && is_blank_or_end(line[6]) && !taken.empty()) {
+      taken.pop_back();
+      return true;
+    }
+    if (std::strncmp(line, "%piece ", 7) == 0) {
+      if (copying()) write_code_piece_place(directive_word(line + 7));
+      return true;
+    }
+    return false;
   }
-  return in_direct_section && !writes_direct_machine();
-}
+
+  static bool is_blank_or_end(char c) { return c == 0 || is_blank(c); }
+};
 
 // Lines of at most 254 characters; a longer line is handled in pieces, each
 // as a line of its own.
 void copy_skeleton(const trailing_text &trailing) {
   char line[255];
   bool trailing_done = false;
-  bool in_direct_section = false;
-  bool machine_done = false;
+  skeleton_sections sections;
   while (std::fgets(line, sizeof line, skeleton_file)) {
+    if (sections.handle(line) || !sections.copying()) continue;
     if (no_lines_flag && is_line_directive(line)) continue;
-    if (direct_section_line(line, in_direct_section, machine_done)) continue;
     if (line[0] == '%' && line[1] == '%' && !trailing_done) {
       std::fputs(line + 2, parser_file);
+      write_byacc_macros_for(trailing);
       copy_trailing_text(trailing);
       trailing_done = true;
       continue;
@@ -174,9 +236,12 @@ void copy_skeleton(const trailing_text &trailing) {
     write_line_back(parser_file, parser_file_name);
   }
   check_input(skeleton_file);
-  if (writes_direct_machine() && !machine_done)
+  if (writes_direct_machine() && !sections.machine_done)
     fatal_error("the skeleton has no %machine line for the parser written as code");
-  if (!trailing_done) copy_trailing_text(trailing);
+  if (!trailing_done) {
+    write_byacc_macros_for(trailing);
+    copy_trailing_text(trailing);
+  }
 }
 
 // The skeleton leaves out its own declaration of yylex or yyerror when the
@@ -197,10 +262,12 @@ void write_skeleton_and_epilogue(text_buffer &out) {
   file_scope_names names;
   scan_file_scope(trailing.data, trailing.size, names);
   scan_included_headers(names, grammar_directory());
-  if (definitions_declare_yylex || names.functions.count("yylex"))
+  // A declaration written with YYLEX_DECL() or YYERROR_DECL() declares yylex or yyerror.
+  if (definitions_declare_yylex || names.functions.count("yylex") || names.functions.count("YYLEX_DECL"))
     write_declared(out, "YYLEX_DECLARED");
   // The semantic skeleton's yyerror is a variable that guards set.
-  if (!semantic_parser && (definitions_declare_yyerror || names.functions.count("yyerror")))
+  if (!semantic_parser && (definitions_declare_yyerror || names.functions.count("yyerror") ||
+                           names.functions.count("YYERROR_DECL")))
     write_declared(out, "YYERROR_DECLARED");
   out.text(pure_parser ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n");
   out.flush(parser_file);

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "automaton/states.h"
+#include "grammar/code_pieces.h"
 #include "grammar/grammar.h"
 #include "lalr/lookahead.h"
+#include "support/diagnostics.h"
 #include "support/files.h"
 #include "support/line_directives.h"
 #include "support/settings.h"
@@ -38,11 +40,15 @@ void copy_attribute_text() {
 }
 
 void write_prologue(text_buffer &out) {
+  // The byacc macros that the %{ %} text uses come before it.
+  if (definitions_mention_byacc_macros & ~definitions_define_byacc_macros)
+    write_byacc_macros(parser_file, definitions_define_byacc_macros);
   if (!semantic_parser) copy_attribute_text();
   // A YYDEBUG of the compiler's command line wins: -DYYDEBUG=0 leaves the
   // trace out even under -t.
   if (debug_flag) out.text("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
+  if (lac_flag) out.text("#define YYLAC 1\n");
   write_parser_interface(out);
   if (semantic_parser) {
     out.text("#include \"");
@@ -81,6 +87,12 @@ void write_token_translation(text_buffer &out) {
   out.text(" ? yytranslate[x] : ");
   out.number(symbol_count, 0);
   out.text(")\n");
+  // The largest code, for the search from a token back to its code.
+  if (lac_flag || error_verbose) {
+    out.text("#define YYMAXUTOK ");
+    out.number(max_user_token, 0);
+    out.character('\n');
+  }
   write_number_table(out, token_count <= 126 ? "char" : "short", "yytranslate", max_user_token, 6,
                      4, [](int k) { return k == 0 ? 0 : int(user_token_map[k]); });
 }
@@ -154,6 +166,8 @@ void write_rule_tables(text_buffer &out) {
 }  // namespace
 
 void write_parser() {
+  if (semantic_parser && lac_flag)
+    fatal_error("--lac needs the simple parser, not %semantic_parser");
   text_buffer out;
   write_prologue(out);
   release_state_cores();
@@ -161,7 +175,9 @@ void write_parser() {
   write_token_translation(out);
   if (semantic_parser) write_rhs_tables(out);
   release(rule_items);
-  if (semantic_parser) write_state_symbols(out);
+  // The symbol of each state, for the semantic skeleton and for the
+  // destructors of the values that the parser discards.
+  if (semantic_parser || !destructor_pieces.empty()) write_state_symbols(out);
   write_rule_tables(out);
   out.flush(parser_file);
 

@@ -89,6 +89,9 @@ VARIADIC_YYERROR = r"""%s
 
 MAIN = "int main(void)\n{\n  return yyparse();\n}\n"
 
+# yyerror as grammars written for byacc define it: the message is s.
+BYACC_YYERROR = "static void YYERROR_DECL()\n{\n  printf(\"error: %s\\n\", s);\n}\n"
+
 SUM_RUNS = [
     ("1+2\n", "3\n"),
     ("1+\n4\n", "error: syntax error\n4\n"),
@@ -247,6 +250,34 @@ FORMS = [
                 yyerror("void yyerror(int base, const char *message)")
                 .replace("{\n", "{\n  (void) base;\n", 1)},
          options=["-d"]),
+
+    # Grammars written for byacc declare and call yylex and yyerror with
+    # its macros, which the parser defines for them.
+    form("byacc macros declare yylex and yyerror",
+         prologue="static int YYLEX_DECL();\nstatic void YYERROR_DECL();\nint YYPARSE_DECL();",
+         epilogue=lexer("static ").replace("yylex(void)", "YYLEX_DECL()") + BYACC_YYERROR + MAIN),
+    form("byacc macros only after the second %%",
+         epilogue=lexer("static ").replace("yylex(void)", "YYLEX_DECL()") + BYACC_YYERROR + MAIN),
+    form("YYERROR_CALL in an action, nothing else of byacc's",
+         grammar=GRAMMAR.replace("{ yyerrok; }", '{ yyerrok; YYERROR_CALL("again"); }') %
+         {"prologue": "", "declarations": "",
+          "epilogue": lexer("static ") + yyerror("static void yyerror(const char *message)") + MAIN},
+         runs=[("1+2\n", "3\n"), ("1+\n4\n", "error: syntax error\nerror: again\n4\n")]),
+    form("byacc macros in a pure parser with parameters and locations",
+         declarations="%pure-parser\n%locations\n%parse-param { int base }\n%lex-param { int base }\n"
+                      "%{\nstatic int YYLEX_DECL();\nstatic void YYERROR_DECL();\n%}",
+         prologue="#define YYSTYPE int",
+         epilogue=lexer("static ", "", "*yylval").replace("yylex()", "YYLEX_DECL()")
+         .replace("  int c;\n", "  int c;\n\n  (void) base;\n  (void) yylloc;\n") +
+         BYACC_YYERROR.replace("{\n", "{\n  (void) base;\n  (void) yylloc;\n", 1) +
+         MAIN.replace("yyparse()", "yyparse(0)")),
+    # A grammar's own definition of one of them wins; the others are still
+    # defined for it.
+    form("byacc macro defined by the grammar",
+         prologue="#define YYERROR_DECL() yyerror(const char *text)\n"
+                  "static int YYLEX_DECL();\nstatic void YYERROR_DECL();",
+         epilogue=lexer("static ").replace("yylex(void)", "YYLEX_DECL()") +
+         BYACC_YYERROR.replace("s);", "text);") + MAIN),
 
     # The trailing text declares what the actions use, as hoc's does.
     form("actions use what the trailing text declares",
