@@ -332,12 +332,17 @@ def traced_recognizer(quarn, skeletons, entry, workdir, stripped, options):
 
 def compare_traced(quarn, skeletons, entry, workdir, stripped, lines):
     """The table parser and the parser as code, both traced, say the same
-    on every line: answers, messages, trace and status."""
-    outputs = []
-    for options in ([], MODE_OPTIONS):
-        binary = traced_recognizer(quarn, skeletons, entry, workdir, stripped, options)
-        outputs.append(run([binary], workdir, lines, timeout=300))
-    table, direct = outputs
+    on every line: answers, messages, trace and status; with lookahead
+    correction too."""
+    for correction in ([], ["--lac"]):
+        outputs = []
+        for options in (correction, MODE_OPTIONS + correction):
+            binary = traced_recognizer(quarn, skeletons, entry, workdir, stripped, options)
+            outputs.append(run([binary], workdir, lines, timeout=300))
+        compare_outputs(*outputs)
+
+
+def compare_outputs(table, direct):
     for what in ("stdout", "stderr", "returncode"):
         if getattr(table, what) != getattr(direct, what):
             table_lines = str(getattr(table, what)).split("\n")
