@@ -223,6 +223,11 @@ const option_spelling option_spellings[] = {
     {"--no-lines", argument_none, [](const char *) { no_lines_flag = 1; }},
     {"--yacc", argument_none, [](const char *) { yacc_flag = 1; }},
     {"--graph", argument_optional, request_graph},
+    {"--graph-conflicts", argument_none,
+     [](const char *) {
+       graph_flag = 1;
+       graph_conflicts_flag = 1;
+     }},
     {"--version", argument_none, print_version},
     {"--help", argument_none, print_help},
     {"--lac", argument_none, [](const char *) { lac_flag = 1; }},
@@ -240,7 +245,7 @@ bool is_long_spelling(const option_spelling &row) { return row.spelling[1] == '-
 
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
-  explain_flag = graph_flag = pure_flag = direct_parser = 0;
+  explain_flag = graph_flag = graph_conflicts_flag = pure_flag = direct_parser = 0;
   lac_flag = list_errors_flag = 0;
   compile_errors_path.clear();
   update_errors_path.clear();

@@ -15,6 +15,7 @@ int main(int argc, char **argv) {
   if (argc < 2) print_usage();
 
   parse_command_line(argc, argv);
+  read_output_declarations();
   open_files();
   read_grammar();
   build_derivations();

@@ -15,5 +15,6 @@ std::vector<int32_t> symbol_precedence, symbol_associativity, user_token_map;
 
 int expected_rr_conflict_count = -1;
 int expect_line, expect_rr_line;
+std::string token_prefix;
 int error_verbose, locations_declared;
 std::vector<parameter_declaration> parse_parameters, lex_parameters;

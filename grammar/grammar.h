@@ -86,3 +86,6 @@ struct parameter_declaration {
 };
 extern std::vector<parameter_declaration> parse_parameters;
 extern std::vector<parameter_declaration> lex_parameters;
+// %define api.token.prefix: written before each token's name in its
+// #define, empty when not given.
+extern std::string token_prefix;

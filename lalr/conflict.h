@@ -35,3 +35,6 @@ int count_state_reduce_reduce(int state);
 void write_reduction_lines(int state);
 class text_buffer;
 void append_reduction_lines(int state, text_buffer &out);
+// The lookahead row of an inconsistent state whose rule its reduction
+// lines give as $default, or -1 when they give none. Uses the work sets.
+int reported_default_row(int state);

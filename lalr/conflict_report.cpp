@@ -255,6 +255,17 @@ void append_reduction_lines(int state, text_buffer &out) {
   reduction_text->character('\n');
 }
 
+int reported_default_row(int state) {
+  int first_row = lookahead_index[state];
+  int end_row = lookahead_index[state + 1];
+  bit_set &taken = shift_token_set;
+  if (collect_shifted_tokens(state, taken) || end_row == first_row) return -1;
+  if (end_row - first_row == 1) return first_row;
+  for (int32_t token : error_actions[state])
+    if (token != 0) set_member(taken.data(), token);
+  return choose_default_row(first_row, end_row, taken.data());
+}
+
 void write_reduction_lines(int state) {
   static text_buffer lines;
   append_reduction_lines(state, lines);

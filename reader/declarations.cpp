@@ -214,16 +214,10 @@ void read_require() {
     if (c == '\n' || c == EOF) fatal_error("unterminated string");
 }
 
-// Set by the declarations whose text a %name-prefix after them would
-// have to rename or write differently.
-bool prefix_sensitive_text_written;
-bool name_prefix_declared;
-
 // %name-prefix "p", or %name-prefix p: the same as -p p, which wins when
-// given too. The renames go to the parser file, ahead of the whole
-// attribute text, and to the header; so the declaration must come before
-// %union and %locations, whose header text depends on the prefix, and
-// needs the simple parser, whose C text the parser file holds.
+// given too. The scan ahead of the reading has made it the symbol prefix
+// already, so that it holds wherever the declaration stands; here it is
+// only checked.
 void declare_name_prefix() {
   int c = skip_blanks_and_comments();
   if (c == '=') c = skip_blanks_and_comments();
@@ -240,16 +234,8 @@ void declare_name_prefix() {
     }
     unread_char(c);
   }
-  name_prefix_declared = true;
   if (prefix.empty()) fatal_error("%name-prefix needs a prefix");
   if (!can_begin_c_name(prefix)) fatal_format("%s %s cannot begin a C name", "%name-prefix", prefix.c_str());
-  if (semantic_parser) fatal_error("%name-prefix needs the simple parser; give -p with %semantic_parser");
-  if (prefix_sensitive_text_written) fatal_error("%name-prefix must come before %union and %locations");
-  if (!symbol_prefix_option.empty()) return;
-  symbol_prefix_option = prefix;
-  if (!symbol_prefix_used()) return;
-  write_prefix_renames(parser_file, false);
-  if (defines_file) write_prefix_renames(defines_file, true);
 }
 
 void read_declaration_section() {
@@ -264,7 +250,6 @@ void read_declaration_section() {
       case LEX_KW_NTERM: declare_symbols(SYMBOL_NONTERMINAL, SYMBOL_TOKEN); break;
       case LEX_KW_TYPE: declare_types(); break;
       case LEX_KW_UNION:
-        prefix_sensitive_text_written = true;
         copy_union();
         break;
       case LEX_KW_START: declare_start(); break;
@@ -277,7 +262,6 @@ void read_declaration_section() {
         // A second declaration changes nothing: switching again would reopen
         // the attribute file and lose the text already written to it.
         if (!semantic_parser) {
-          if (name_prefix_declared) fatal_error("%name-prefix needs the simple parser; give -p with %semantic_parser");
           semantic_parser = 1;
           switch_to_semantic_parser();
         }
@@ -296,7 +280,6 @@ void read_declaration_section() {
         break;
       }
       case LEX_KW_LOCATIONS:
-        prefix_sensitive_text_written = true;
         locations_used = locations_declared = 1;
         write_location_type_once();
         break;
@@ -306,6 +289,11 @@ void read_declaration_section() {
       case LEX_KW_IDENT: copy_ident(); break;
       case LEX_KW_NAME_PREFIX: declare_name_prefix(); break;
       case LEX_KW_REQUIRE: read_require(); break;
+      case LEX_KW_CODE: read_code_declaration(); break;
+      case LEX_KW_DEFINE: read_define_declaration(); break;
+      case LEX_KW_OUTPUT: read_naming_declaration("%output", true); break;
+      case LEX_KW_DEFINES: read_naming_declaration("%defines", false); break;
+      case LEX_KW_FILE_PREFIX: read_naming_declaration("%file-prefix", true); break;
       case LEX_KW_DESTRUCTOR: read_code_piece(LEX_KW_DESTRUCTOR); break;
       case LEX_KW_PRINTER: read_code_piece(LEX_KW_PRINTER); break;
       case LEX_KW_INITIAL_ACTION: read_code_piece(LEX_KW_INITIAL_ACTION); break;
@@ -437,6 +425,7 @@ void declare_start() {
 
 void copy_union() {
   if (union_declared) fatal_error("multiple %union declarations");
+  if (!value_type_text.empty()) fatal_error("%define api.value.type and %union both give the value type");
   union_declared = 1;
   // The value type is declared once, also where the parser's C text
   // includes the header that declares it too.
@@ -545,10 +534,11 @@ void read_grammar() {
   error_verbose = 0;
   locations_declared = 0;
   location_type_written = false;
-  prefix_sensitive_text_written = false;
-  name_prefix_declared = false;
   parse_parameters.clear();
   lex_parameters.clear();
+  placed_code_blocks.clear();
+  value_type_text.clear();
+  token_prefix.clear();
   symbol_count = 1;
   nonterminal_count = 0;
   rule_count = 0;
@@ -574,12 +564,15 @@ void read_grammar() {
     write_prefix_renames(attribute_file, false);
     if (defines_file) write_prefix_renames(defines_file, true);
   }
+  if (defines_file) header_requires_offset = std::ftell(defines_file);
   read_declaration_section();
+  place_code_before_types();
   if (semantic_parser && (!parse_parameters.empty() || !lex_parameters.empty()))
     fatal_error("%parse-param and %lex-param need the simple parser, not %semantic_parser");
   write_location_type();
   begin_action_texts();
   read_rules();
+  place_code_after_types();
   end_action_texts();
   if (locations_used) std::fputs("#define YYLSP_NEEDED\n\n", parser_file);
   number_symbols();

@@ -37,7 +37,7 @@ void write_token_definitions(FILE *out) {
     if (s->name.empty() || s->name[0] == '\'' || s->name[0] == '"' ||
         s->name.find('.') != std::string::npos)
       continue;
-    write_define(out, "", s->name, user_token_numbers_used ? s->user_number : s->number);
+    write_define(out, token_prefix.c_str(), s->name, user_token_numbers_used ? s->user_number : s->number);
     if (semantic_parser) write_define(out, "T", s->name, s->number);
   }
   std::fputs("\n", out);

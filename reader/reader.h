@@ -9,3 +9,8 @@
 // Third pipeline stage: read the whole grammar file, write the texts the
 // reader owns, and leave the packed grammar.
 void read_grammar();
+
+// Ahead of open_files: the declarations that name the outputs or the
+// external names (%output, %defines, %file-prefix, %name-prefix, %define
+// api.prefix) fill in the settings that the command line left open.
+void read_output_declarations();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "grammar/grammar.h"
 #include "reader/reader.h"
@@ -228,6 +229,38 @@ void end_grammar_block();
 // definition_text, with a directive to the grammar line before it.
 void copy_definition_block();
 
+// ---- The newer declarations (directives.cpp) ---------------------------
+
+// A %code block: its place ("top", "requires", "provides", or empty for
+// the unqualified block), the line of its declaration and its C text.
+struct placed_code {
+  std::string place;
+  int line = 0;
+  std::string text;
+};
+extern std::vector<placed_code> placed_code_blocks;
+// %define api.value.type {T}: the C type of the values, empty when not
+// given.
+extern std::string value_type_text;
+// Where the header's text of requires pieces goes: after its opening and
+// renames, before any type.
+extern long header_requires_offset;
+
+// C text after its '{', up to the matching '}' (not kept), with strings
+// and comments of both kinds stepped over; `what` names it in the message
+// for an unterminated text.
+std::string read_braced_text(const char *what);
+void read_code_declaration();
+void read_define_declaration();
+// %output, %defines, %file-prefix after the keyword: the file name in
+// quotes (after an optional '='), which the header's may leave out.
+void read_naming_declaration(const char *keyword, bool argument_required);
+// %code top and requires in the parser file, ahead of the C text and the
+// types, and requires in the header; after the declarations.
+void place_code_before_types();
+// %code provides in both, then the unqualified %code in the parser file;
+// after the rules, where the value type is settled.
+void place_code_after_types();
 // ---- Pieces of C text (%destructor, %printer, %initial-action) ----------
 
 void begin_code_pieces();

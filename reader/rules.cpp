@@ -44,6 +44,21 @@ symbol_entry *generate_nonterminal() {
   return s;
 }
 
+// %define api.value.type {T}: the value type is T, declared as a %union's
+// type is, once, where the default would stand.
+void write_value_type() {
+  std::string declaration = "typedef " + value_type_text + " YYSTYPE;\n";
+  std::string guarded = "#ifndef YYSTYPE_IS_DECLARED\n#define YYSTYPE_IS_DECLARED 1\n" + declaration + "#endif\n";
+  std::fputs(guarded.c_str(), attribute_file);
+  if (defines_file && symbol_prefix_used()) {
+    std::fprintf(defines_file, "typedef %s %s;\n", value_type_text.c_str(), prefixed_type_name("STYPE").c_str());
+    write_header_type_name("YYSTYPE", "STYPE");
+    std::fputs("#define YYSTYPE_IS_DECLARED 1\n", defines_file);
+  } else if (defines_file) {
+    std::fputs(guarded.c_str(), defines_file);
+  }
+}
+
 const char *tag_text(const std::string *tag) { return tag ? tag->c_str() : ""; }
 
 bool same_tag(const std::string *a, const std::string *b) {
@@ -255,7 +270,9 @@ void read_rules() {
   // A value type typedef'd in the C text is the type; the default would
   // replace it. A typedef that the C text includes from a header comes
   // with YYSTYPE_IS_DECLARED, as the -d header's union does.
-  if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
+  if (!value_type_text.empty()) {
+    write_value_type();
+  } else if (!union_declared && names.typedefs.count("YYSTYPE") == 0) {
     static const char default_type[] =
         "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);

@@ -11,6 +11,7 @@ std::string file_prefix_option;
 std::string symbol_prefix_option;
 int explain_flag;
 int graph_flag;
+int graph_conflicts_flag;
 int pure_flag;
 std::string defines_option;
 std::string graph_option;

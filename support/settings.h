@@ -15,6 +15,7 @@ extern std::string file_prefix_option;    // -b argument: outputs prefix.tab.c a
 extern std::string symbol_prefix_option;  // -p argument: external names start with it
 extern int explain_flag;   // -x: explain conflicts with example inputs
 extern int graph_flag;     // -g: write the automaton as a Graphviz graph
+extern int graph_conflicts_flag;  // --graph-conflicts: the graph draws only the conflicts' surroundings
 extern int pure_flag;      // -P: a pure parser, as %pure-parser
 extern std::string defines_option;  // -H or --defines=file: the header's name, empty when derived
 extern std::string graph_option;    // --graph=file: the graph's name, empty when derived

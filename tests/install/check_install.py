@@ -225,7 +225,7 @@ def check_manual(prefix):
                  "-d", "-l", "-t", "-v", "-y", "-o file", "-V", "-h", "-P", "-H file",
                  "-I dir", "--defines[=file]", "--output=file", "--file-prefix=prefix",
                  "--name-prefix=prefix", "--verbose", "--debug", "--no-lines", "--yacc",
-                 "--graph[=file]", "--version", "--help"):
+                 "--graph[=file]", "--graph-conflicts", "--version", "--help"):
         check(word in text, "manual does not mention %s" % word)
 
 
