@@ -16,7 +16,6 @@ int accepting_state;
 namespace {
 
 constexpr int state_hash_size = 1009;
-constexpr int state_limit = 32767;
 constexpr int none = -1;
 
 // Work storage of the construction, released before the accepting states
@@ -56,7 +55,7 @@ void allocate_work_storage(work_storage &w) {
 }
 
 state_core &create_state(int symbol) {
-  if (state_count >= state_limit) too_many("states");
+  if (state_count >= count_limit) too_many("states", state_count + 1LL);
   const int32_t *kernel = work->kernel_pool.data() + work->kernel_start[symbol];
   const int32_t *kernel_end = work->kernel_pool.data() + work->kernel_fill[symbol];
   state_core &state = state_list.emplace_back();
@@ -201,8 +200,8 @@ void add_accepting_states() {
       split = entered_from_other_states(s);
   }
   if (!state0 || state_list[std::size_t(s)].entry_symbol != start_symbol || split) ++added;
-  // Every state number must stay within 16 bits.
-  if (state_count - 1 + added > state_limit) too_many("states");
+  // Every state number must stay within what the tables index.
+  if (state_count - 1LL + added > count_limit) too_many("states", state_count + (long long)added);
 
   if (!state0) {
     shift_list record{0, {int32_t(state_count)}};

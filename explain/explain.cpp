@@ -31,11 +31,13 @@
 #include "explain/explain.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "automaton/closure.h"
@@ -414,7 +416,7 @@ int32_t close_derivation(const prefix_path &path, derivation d) {
       int position, symbol, item, parent;
     };
     std::vector<step> steps{{position, lhs, -1, -1}};
-    std::unordered_set<long> seen{long(position) * 65536 + lhs};
+    std::unordered_set<int64_t> seen{int64_t(position) << 32 | lhs};
     int goal = -1;
     for (std::size_t k = 0; k < steps.size() && goal < 0; ++k) {
       step here = steps[k];
@@ -422,7 +424,7 @@ int32_t close_derivation(const prefix_path &path, derivation d) {
         if (rule_items[item] != here.symbol) continue;
         int below = here.position - dot_of(item);
         int symbol = rule_lhs[work->item_rule[item]];
-        if (!seen.insert(long(below) * 65536 + symbol).second) continue;
+        if (!seen.insert(int64_t(below) << 32 | symbol).second) continue;
         steps.push_back({below, symbol, item, int(k)});
         if (below == 0 && symbol == start_symbol) {
           goal = int(steps.size() - 1);
@@ -627,11 +629,19 @@ prefix_result find_prefix(int state, action a, action b, int token, prefix_path 
   };
   std::vector<node> nodes;
   std::deque<int32_t> queue;
-  std::unordered_set<uint64_t> seen;
+  // A node's identity in two words: the state with the first item, and
+  // the second item with the two flags.
+  using node_key = std::pair<uint64_t, uint64_t>;
+  struct node_key_hash {
+    std::size_t operator()(const node_key &k) const {
+      return std::size_t((k.first * 0x9e3779b97f4a7c15u) ^ (k.second + (k.first >> 29)));
+    }
+  };
+  std::unordered_set<node_key, node_key_hash> seen;
   auto key = [](const node &n) {
-    return uint64_t(uint16_t(n.state)) | uint64_t(uint16_t(n.first + 1)) << 16 |
-           uint64_t(uint16_t(n.second + 1)) << 32 | uint64_t(n.first_done) << 48 |
-           uint64_t(n.second_done) << 49;
+    return node_key{uint64_t(uint32_t(n.state)) << 32 | uint32_t(n.first + 1),
+                    uint64_t(uint32_t(n.second + 1)) << 2 | uint64_t(n.first_done) << 1 |
+                        uint64_t(n.second_done)};
   };
   long steps = 0;
   auto add = [&](node n, bool front) {

@@ -26,7 +26,6 @@ int goto_count;
 
 namespace {
 
-constexpr int limit_16 = 32767;
 
 // A relation over gotos: the edges of goto i are
 // edges[start[i] .. start[i + 1]); an empty range means none.
@@ -92,15 +91,14 @@ void init_lookahead_rows() {
   const std::size_t n = std::size_t(state_count);
   state_is_consistent.assign(n, 0);
   lookahead_index.assign(n + 1, 0);
-  int rows = 0;
+  long long rows = 0;
   for (std::size_t s = 0; s < n; ++s) {
     lookahead_index[s] = int32_t(rows);
     const reduction_list *reductions = state_reductions[s];
     const shift_list *shifts = state_shifts[s];
     if (reductions && (reductions->rules.size() > 1 || shifts_token_first(shifts))) {
-      rows += int(reductions->rules.size());
-      // Row numbers are 16-bit.
-      if (rows > limit_16) too_many("lookaheads");
+      rows += (long long)reductions->rules.size();
+      if (rows > count_limit) too_many("lookaheads", rows);
     } else {
       state_is_consistent[s] = 1;
     }
@@ -128,7 +126,7 @@ void build_goto_map() {
     for (auto t = record.targets.rbegin(); t != record.targets.rend(); ++t) {
       const int x = state_symbol[*t];
       if (x < token_count) break;
-      if (goto_count == limit_16) too_many("gotos");
+      if (goto_count >= count_limit) too_many("gotos", goto_count + 1LL);
       ++goto_count;
       ++count[x];
     }

@@ -32,8 +32,8 @@ void attach_type_tag(symbol_entry *s, const std::string *tag) {
 
 // An explicit token number must fit the 16-bit user_number.
 void set_user_number(symbol_entry *s) {
-  if (lexeme_number > GRAMMAR_LIMIT)
-    fatal_format("token number %s too large (%d max)", number_text.c_str(), GRAMMAR_LIMIT);
+  if (lexeme_number > TOKEN_NUMBER_LIMIT)
+    fatal_format("token number %s too large (%d max)", number_text.c_str(), TOKEN_NUMBER_LIMIT);
   s->user_number = static_cast<int32_t>(lexeme_number);
   user_token_numbers_used = 1;
 }

@@ -57,8 +57,7 @@ void number_symbols() {
       s->number = static_cast<int32_t>(s->number + token_count);
     } else {
       if (user_token_numbers_used && s->user_number == 0) {
-        if (last_automatic_number >= GRAMMAR_LIMIT)
-          fatal_format("token number %d too large (%d max)", last_automatic_number + 1, GRAMMAR_LIMIT);
+        if (last_automatic_number >= count_limit) too_many("token numbers", last_automatic_number + 1LL);
         s->user_number = static_cast<int32_t>(++last_automatic_number);
       }
       if (s->user_number > max_user_token) max_user_token = s->user_number;

@@ -32,8 +32,8 @@ struct symbol_entry {
 };
 
 inline constexpr int SYMBOL_HASH_SIZE = 1009;
-// Symbols, rules and items are 16-bit numbers throughout the program.
-inline constexpr int GRAMMAR_LIMIT = 32767;
+// The largest token number a grammar may give (%token NAME number).
+inline constexpr int TOKEN_NUMBER_LIMIT = 32767;
 
 extern symbol_entry *first_created_symbol;
 extern symbol_entry *last_created_symbol;

@@ -22,12 +22,12 @@ rule_node *new_node(symbol_entry *symbol) {
 }
 
 void count_rule() {
-  if (rule_count >= GRAMMAR_LIMIT) too_many("rules");
+  if (rule_count >= count_limit) too_many("rules", rule_count + 1LL);
   ++rule_count;
 }
 
 void count_item() {
-  if (item_count >= GRAMMAR_LIMIT) too_many("items");
+  if (item_count >= count_limit) too_many("items", item_count + 1LL);
   ++item_count;
 }
 
@@ -226,7 +226,7 @@ void reset_rules() {
 void note_rule_line() {
   if (rule_count >= static_cast<int>(rule_line.size())) rule_line.resize(2 * rule_count);
   // Lines are kept in 16 bits; a line beyond that range is held at the top.
-  rule_line[rule_count] = static_cast<int32_t>(current_line > GRAMMAR_LIMIT ? GRAMMAR_LIMIT : current_line);
+  rule_line[rule_count] = static_cast<int32_t>(current_line);
 }
 
 void read_rules() {

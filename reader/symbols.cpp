@@ -73,7 +73,7 @@ symbol_entry *lookup_symbol(const std::string &name) {
     if (s->name == name) return s;
 
   // symbol_count counts the end-of-input symbol 0 as well as every entry.
-  if (symbol_count >= GRAMMAR_LIMIT) too_many("symbols");
+  if (symbol_count >= count_limit) too_many("symbols", symbol_count + 1LL);
   ++symbol_count;
   symbol_entry &s = entries.emplace_back();
   s.name = name;

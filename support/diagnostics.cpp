@@ -102,8 +102,9 @@ void warning_format(const char *format, ...) {
   std::fputc('\n', stderr);
 }
 
-void too_many(const char *what) {
-  fatal_format("limit of %d exceeded, too many %s", 32767, what);
+void too_many(const char *what, long long count) {
+  std::fprintf(stderr, "quarn: limit of %lld exceeded, too many %s (%lld)\n", count_limit, what, count);
+  finish(1);
 }
 
 void internal_error(const char *where) {

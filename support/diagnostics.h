@@ -21,8 +21,13 @@ extern const char *grammar_path;
 // A warning about the grammar: "<grammar>:<line>:  warning:  " and the
 // formatted text, on standard error; the status stays as it is.
 void warning_format(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// "limit of 32767 exceeded, too many <what>".
-[[noreturn]] void too_many(const char *what);
+// The largest number of symbols, rules, items, states, gotos, lookahead
+// rows or table cells: what an int index of the generated tables reaches.
+inline constexpr long long count_limit = 2147483647;
+// "quarn: limit of 2147483647 exceeded, too many <what> (<count>)\n" and
+// finish(1). The count says how far past the limit the grammar went; the
+// line at which reading stands has nothing to do with it.
+[[noreturn]] void too_many(const char *what, long long count);
 // "internal error, <where>\n" and abort(): no file is closed or removed.
 [[noreturn]] void internal_error(const char *where);
 // "quarn: memory exhausted\n" and finish(1).

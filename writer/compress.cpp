@@ -14,6 +14,7 @@
 #include "support/diagnostics.h"
 #include "support/text_buffer.h"
 #include "writer/records.h"
+#include "writer/table_types.h"
 
 int vector_count;
 std::vector<std::vector<int32_t>> vector_keys;
@@ -31,13 +32,8 @@ int last_used_cell;
 
 namespace {
 
-constexpr int32_t YYFLAG = -32767;
-
 std::vector<int32_t> goto_target_tally;
 std::vector<int32_t> offsets_taken;
-// Offsets already given, indexed by offset + 32768, so that the "offset
-// must be new" test costs one look-up instead of a walk of offsets_taken.
-std::vector<uint8_t> offset_in_use;
 
 // The tokens whose entry of action_buffer build_action_row made non-zero
 // (entries set to 0 again stay listed), so that neither clearing the row
@@ -50,16 +46,23 @@ std::vector<uint64_t> row_token_bits;
 std::vector<int32_t> entry_keys, entry_values;
 
 // The used cells of packed_values (non-zero values) as a bit set, 64 cells
-// a word, mirroring packed_values exactly.
-constexpr int cell_words = (packed_table_size + 63) / 64;
+// a word, mirroring packed_values exactly; as long as the table, with a
+// spare word beyond it.
 std::vector<uint64_t> cell_used;
+// Cells the table holds now (a multiple of 64); every cell from there on
+// is free.
+int cell_capacity;
 
 // Per position of packing_order: the nearest earlier position holding an
 // identical vector, -1 for none (filled by find_identical_vectors).
 std::vector<int> identical_position;
 
-// The offsets given so far, bit offset + 32768.
+// The offsets given so far, bit offset + offset_base, so that the "offset
+// must be new" test costs one look-up. An offset is at least minus the
+// largest key, so offset_base (the largest key + 1) keeps every index
+// positive.
 std::vector<uint64_t> offset_bits;
+int offset_base;
 
 // 64 bits of a bit set from bit `first` on (bit j of the result is bit
 // first + j); the set holds a spare word beyond its last full one.
@@ -70,17 +73,29 @@ uint64_t bits_from(const std::vector<uint64_t> &set, int first) {
   return shift ? low | set[word + 1] << (64 - shift) : low;
 }
 
-// The first free cell at or above `cell`, packed_table_size when none.
+// Room in the table (and in the offset bits) for cells below `cells`, and
+// for 64 cells beyond, which the word-wise search reads; the table at
+// least doubles each time, so growing costs linear time in all.
+void reserve_cells(int64_t cells) {
+  int64_t wanted = cells + 128;
+  if (wanted <= cell_capacity) return;
+  int64_t capacity = std::max<int64_t>(wanted, 2 * int64_t(cell_capacity));
+  capacity = (capacity + 63) / 64 * 64;
+  if (capacity > count_limit) too_many("table cells", cells);
+  cell_capacity = int(capacity);
+  packed_keys.resize(std::size_t(capacity), -1);
+  packed_values.resize(std::size_t(capacity), 0);
+  cell_used.resize(std::size_t(capacity / 64 + 1), 0);
+  offset_bits.resize(std::size_t((capacity + offset_base) / 64 + 2), 0);
+}
+
+// The first free cell at or above `cell`; the table always has one.
 int next_free_cell(int cell) {
-  if (cell >= packed_table_size) return packed_table_size;
+  reserve_cells(cell);
   int word = cell >> 6;
   uint64_t free_bits = ~cell_used[word] & (~uint64_t(0) << (cell & 63));
-  while (free_bits == 0) {
-    if (++word == cell_words) return packed_table_size;
-    free_bits = ~cell_used[word];
-  }
-  int found = word * 64 + std::countr_zero(free_bits);
-  return found < packed_table_size ? found : packed_table_size;
+  while (free_bits == 0) free_bits = ~cell_used[++word];
+  return word * 64 + std::countr_zero(free_bits);
 }
 
 void set_row_entry(int token, int32_t value) {
@@ -134,6 +149,7 @@ void allocate_vectors(int count) {
 }
 
 int build_action_row(int state) {
+  const int32_t YYFLAG = int32_t(table_flag());
   for (int32_t token : row_tokens)
     if (token < int(action_buffer.size())) action_buffer[token] = 0;
   row_tokens.clear();
@@ -267,7 +283,7 @@ uint64_t vector_hash(int vector) {
   const std::vector<int32_t> &keys = vector_keys[vector];
   const std::vector<int32_t> &values = vector_values[vector];
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    uint64_t entry = uint64_t(uint16_t(keys[k])) << 16 | uint16_t(values[k]);
+    uint64_t entry = uint64_t(uint32_t(keys[k])) << 32 | uint32_t(values[k]);
     hash = (hash ^ entry) * 0x100000001b3u;
     hash ^= hash >> 29;
   }
@@ -315,81 +331,64 @@ int pack_vector(int position) {
   const std::vector<int32_t> &values = vector_values[vector];
   if (keys.empty()) internal_error("pack_vector");
   const int first_key = keys.front();
+  const int last_key = keys.back();
   const int size = int(keys.size());
 
-  // Below `no_overflow` no cell of the vector reaches the end of the
-  // table, so an offset either fits or not and the entries may be tested
-  // in any order: 64 consecutive offsets at a time, one word per entry
-  // (bit j: offset + j collides on that entry's cell), then the word of
-  // offsets already given.
-  const int start = first_free_cell - first_key;
-  const int no_overflow = packed_table_size - keys.back();
-  int offset = start;
-  if (start < no_overflow) {
-    for (offset = next_free_cell(first_free_cell) - first_key; offset < no_overflow; offset += 64) {
-      uint64_t blocked = 0;
-      for (int k = 0; k < size && blocked != ~uint64_t(0); ++k)
-        blocked |= bits_from(cell_used, offset + keys[k]);
-      if (blocked == ~uint64_t(0)) continue;
-      blocked |= bits_from(offset_bits, offset + 32768);
-      if (no_overflow - offset < 64) blocked |= ~uint64_t(0) << (no_overflow - offset);
-      if (blocked != ~uint64_t(0)) {
-        offset += std::countr_zero(~blocked);
-        goto place;
-      }
+  // First fit from the first free cell on, 64 consecutive offsets at a
+  // time: one word per entry (bit j: offset + j collides on that entry's
+  // cell), then the word of offsets already given. The table ends nowhere:
+  // past its last used cell every offset fits, so the search ends there at
+  // the latest.
+  int offset = next_free_cell(first_free_cell) - first_key;
+  for (;; offset += 64) {
+    reserve_cells(int64_t(offset) + last_key + 1);
+    uint64_t blocked = 0;
+    for (int k = 0; k < size && blocked != ~uint64_t(0); ++k)
+      blocked |= bits_from(cell_used, offset + keys[k]);
+    if (blocked == ~uint64_t(0)) continue;
+    blocked |= bits_from(offset_bits, offset + offset_base);
+    if (blocked != ~uint64_t(0)) {
+      offset += std::countr_zero(~blocked);
+      break;
     }
-    offset = no_overflow;
   }
 
-  // From here on the last cells reach the end: the entries in order, as
-  // the first-fit search meets them, for the table-size error.
-  for (; offset < packed_table_size; ++offset) {
-    bool fits = true;
-    for (int32_t key : keys) {
-      int cell = offset + key;
-      if (cell >= packed_table_size)
-        fatal_format("maximum table size (%d) exceeded", packed_table_size);
-      if (packed_values[cell] != 0) {
-        fits = false;
-        break;
-      }
-    }
-    if (fits && !offset_in_use[offset + 32768]) goto place;
-  }
-  // Every offset below the end is taken: the next one would put the first
-  // entry past the last cell, so the table is full.
-  fatal_format("maximum table size (%d) exceeded", packed_table_size);
-
-place:
+  reserve_cells(int64_t(offset) + last_key + 1);
   for (int k = 0; k < size; ++k) {
     int cell = offset + keys[k];
     packed_values[cell] = values[k];
     packed_keys[cell] = keys[k];
     if (values[k] != 0) cell_used[cell >> 6] |= uint64_t(1) << (cell & 63);
   }
-  first_free_cell = std::min(next_free_cell(first_free_cell), packed_table_size - 1);
-  last_used_cell = std::max(last_used_cell, offset + keys.back());
+  first_free_cell = next_free_cell(first_free_cell);
+  last_used_cell = std::max(last_used_cell, offset + last_key);
   return offset;
 }
 
 void place_vectors() {
-  vector_offset.assign(vector_count, YYFLAG);
-  packed_keys.assign(packed_table_size, -1);
-  packed_values.assign(packed_table_size, 0);
-  cell_used.assign(cell_words + 2, 0);
-  offset_bits.assign(65536 / 64 + 2, 0);
+  vector_offset.assign(vector_count, int32_t(table_flag()));
+  // An offset is at least minus the largest key of its vector (a token for
+  // a state's vector, a state for a nonterminal's).
+  offset_base = 1;
+  for (int position = 0; position < packed_vector_count; ++position)
+    offset_base = std::max(offset_base, vector_keys[packing_order[position]].back() + 1);
+  packed_keys.clear();
+  packed_values.clear();
+  cell_used.assign(1, 0);
+  offset_bits.assign(std::size_t(offset_base / 64 + 2), 0);
+  cell_capacity = 0;
+  reserve_cells(32700);
   first_free_cell = 0;
   last_used_cell = 0;
   offsets_taken.assign(packed_vector_count, 0);
-  offset_in_use.assign(65536, 0);
   find_identical_vectors();
 
   for (int position = 0; position < packed_vector_count; ++position) {
     int identical = find_identical_vector(position);
     int offset = identical != -1 ? vector_offset[identical] : pack_vector(position);
     offsets_taken[position] = int32_t(offset);
-    offset_in_use[offset + 32768] = 1;
-    offset_bits[(offset + 32768) >> 6] |= uint64_t(1) << ((offset + 32768) & 63);
+    int bit = offset + offset_base;
+    offset_bits[std::size_t(bit >> 6)] |= uint64_t(1) << (bit & 63);
     vector_offset[packing_order[position]] = int32_t(offset);
   }
 
@@ -398,7 +397,6 @@ void place_vectors() {
   release(vector_size);
   release(vector_span);
   release(offsets_taken);
-  release(offset_in_use);
   release(packing_order);
   release(cell_used);
   release(offset_bits);
@@ -415,7 +413,7 @@ void write_compressed_tables(text_buffer &out) {
     default_rules[state] = int32_t(build_action_row(state));
     record_state_vector(state);
   }
-  write_number_table(out, "short", "yydefact", state_count - 1, 4, 4,
+  write_sized_table(out, "short", "yydefact", state_count - 1, 4, 4,
                      [&](int k) { return int(default_rules[k]); });
   release(action_buffer);
   release(row_tokens);
@@ -428,7 +426,7 @@ void write_compressed_tables(text_buffer &out) {
     default_gotos[nonterminal - token_count] = int32_t(target);
     record_goto_vector(nonterminal, target);
   }
-  write_number_table(out, "short", "yydefgoto", nonterminal_count - 1, 6, 6,
+  write_sized_table(out, "short", "yydefgoto", nonterminal_count - 1, 6, 6,
                      [&](int k) { return int(default_gotos[k]); });
   release(goto_target_tally);
   release(entry_keys);
@@ -438,9 +436,9 @@ void write_compressed_tables(text_buffer &out) {
   sort_vectors();
   place_vectors();
 
-  write_number_table(out, "short", "yypact", state_count - 1, 6, 6,
+  write_sized_table(out, "short", "yypact", state_count - 1, 6, 6,
                      [](int k) { return int(vector_offset[k]); });
-  write_number_table(out, "short", "yypgoto", nonterminal_count - 1, 6, 6,
+  write_sized_table(out, "short", "yypgoto", nonterminal_count - 1, 6, 6,
                      [](int k) { return int(vector_offset[state_count + k]); });
   if (!semantic_parser) {
     for (int k = 0; k < state_count; ++k) add_record(records.states, vector_offset[k], default_rules[k]);
@@ -453,10 +451,10 @@ void write_compressed_tables(text_buffer &out) {
   out.text("\n\n#define\tYYLAST\t\t");
   out.number(last_used_cell, 0);
   out.text("\n\n");
-  write_number_table(out, "short", "yytable", last_used_cell, 4, 4,
+  write_sized_table(out, "short", "yytable", last_used_cell, 4, 4,
                      [](int k) { return int(packed_values[k]); });
   release(packed_values);
-  write_number_table(out, "short", "yycheck", last_used_cell, 4, 4,
+  write_sized_table(out, "short", "yycheck", last_used_cell, 4, 4,
                      [](int k) { return int(packed_keys[k]); });
   release(packed_keys);
 }

@@ -8,8 +8,6 @@
 
 class text_buffer;
 
-inline constexpr int packed_table_size = 32700;
-
 // Per vector: states 0 .. state_count - 1, then the nonterminals in order.
 extern int vector_count;
 extern std::vector<std::vector<int32_t>> vector_keys;    // ascending
@@ -21,6 +19,8 @@ extern std::vector<int32_t> action_buffer;               // token_count entries
 extern std::vector<int32_t> packing_order;
 extern int packed_vector_count;
 extern std::vector<int32_t> vector_offset;               // YYFLAG when empty
+// The packed table, grown as vectors are placed; cells past last_used_cell
+// are free.
 extern std::vector<int32_t> packed_values;               // free: 0
 extern std::vector<int32_t> packed_keys;                 // free: -1
 extern int first_free_cell;

@@ -3,6 +3,7 @@
 
 #include "grammar/grammar.h"
 #include "support/text_buffer.h"
+#include "writer/table_types.h"
 
 parse_records records;
 
@@ -21,8 +22,8 @@ void gather_rule_records() {
 namespace {
 
 void write_pairs(text_buffer &out, const char *name, std::vector<int32_t> &table) {
-  write_number_table(out, "short", name, int(table.size()) - 1, 6, 6,
-                     [&](int k) { return int(table[k]); });
+  write_sized_table(out, "short", name, int(table.size()) - 1, 6, 6,
+                    [&](int k) { return int(table[k]); });
   std::vector<int32_t>().swap(table);
 }
 

@@ -25,6 +25,7 @@
 #include "writer/code_pieces.h"
 #include "writer/direct.h"
 #include "writer/interface.h"
+#include "writer/table_types.h"
 
 namespace {
 
@@ -109,6 +110,33 @@ bool is_line_directive(const char *line) {
 }
 
 namespace {
+
+bool is_identifier_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A skeleton line as the parser gets it. The skeletons keep states, rule
+// positions and counts in `short`, which holds every number of a grammar
+// within the 16-bit bounds; once a table had to be written as int, every
+// `short` of the skeleton is written as `int` too, so that the state stack
+// and the skeleton's own arrays hold what the tables hold.
+void put_skeleton_text(const char *text) {
+  if (!tables_widened) {
+    std::fputs(text, parser_file);
+    return;
+  }
+  std::string line;
+  for (const char *p = text; *p;) {
+    if (std::strncmp(p, "short", 5) == 0 && !is_identifier_char(p[5]) &&
+        (p == text || !is_identifier_char(p[-1]))) {
+      line += "int";
+      p += 5;
+    } else {
+      line += *p++;
+    }
+  }
+  std::fputs(line.c_str(), parser_file);
+}
 
 // Whether the action text holds `name` (a plain search: a mention in a
 // comment or a string counts too, which defines a macro that is not used).
@@ -217,7 +245,7 @@ void copy_skeleton(const trailing_text &trailing) {
     if (sections.handle(line) || !sections.copying()) continue;
     if (no_lines_flag && is_line_directive(line)) continue;
     if (line[0] == '%' && line[1] == '%' && !trailing_done) {
-      std::fputs(line + 2, parser_file);
+      put_skeleton_text(line + 2);
       write_byacc_macros_for(trailing);
       copy_trailing_text(trailing);
       trailing_done = true;
@@ -225,10 +253,10 @@ void copy_skeleton(const trailing_text &trailing) {
     }
     const char *marker = std::strchr(line, '$');
     if (!marker) {
-      std::fputs(line, parser_file);
+      put_skeleton_text(line);
       continue;
     }
-    std::fputs(marker + 1, parser_file);
+    put_skeleton_text(marker + 1);
     // rewind forgets a failed write to the temporary: check it first.
     check_output(action_file);
     std::rewind(action_file);

@@ -1,5 +1,6 @@
 // write_parser, its prologue and the grammar tables: the constants, the
 // token translation, yyprhs, yyrhs, yystos, yyrline, yytname, yyr1, yyr2.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -17,11 +18,10 @@
 #include "writer/interface.h"
 #include "writer/records.h"
 #include "writer/skeleton.h"
+#include "writer/table_types.h"
 #include "writer/writer.h"
 
 namespace {
-
-constexpr int YYFLAG = -32767;
 
 template <class T>
 void release(std::vector<T> &table) {
@@ -69,7 +69,7 @@ void write_constants(text_buffer &out) {
   out.text("\n\n#define\tYYFINAL\t\t");
   out.number(accepting_state, 0);
   out.text("\n#define\tYYFLAG\t\t");
-  out.number(YYFLAG, 0);
+  out.number(table_flag(), 0);
   out.text("\n#define\tYYNTBASE\t");
   out.number(token_count, 0);
   out.character('\n');
@@ -93,15 +93,19 @@ void write_token_translation(text_buffer &out) {
     out.number(max_user_token, 0);
     out.character('\n');
   }
-  write_number_table(out, token_count <= 126 ? "char" : "short", "yytranslate", max_user_token, 6,
-                     4, [](int k) { return k == 0 ? 0 : int(user_token_map[k]); });
+  write_sized_table(out, token_count <= 126 ? "char" : "short", "yytranslate", max_user_token, 6,
+                    4, [](int k) { return k == 0 ? 0 : int(user_token_map[k]); });
 }
 
 void write_rhs_tables(text_buffer &out) {
-  write_number_table(out, "short", "yyprhs", rule_count, 6, 4,
-                     [](int k) { return k == 0 ? 0 : int(rule_rhs_start[k]); });
+  write_sized_table(out, "short", "yyprhs", rule_count, 6, 4,
+                    [](int k) { return k == 0 ? 0 : int(rule_rhs_start[k]); });
   // Entry 0 is rule 1's first entry as it stands; later end markers are 0.
-  write_table(out, "short", "yyrhs", item_count - 1, [](text_buffer &o, int k) {
+  int most = 0;
+  for (int k = 0; k < item_count; ++k) most = std::max(most, int(rule_items[k]));
+  const int first = item_count > 0 ? int(rule_items[0]) : 0;
+  write_table(out, table_type("short", std::min(first, 0), most), "yyrhs", item_count - 1,
+              [](text_buffer &o, int k) {
     int item = rule_items[k];
     if (k == 0)
       o.number(item, 4);
@@ -113,8 +117,8 @@ void write_rhs_tables(text_buffer &out) {
 }
 
 void write_state_symbols(text_buffer &out) {
-  write_number_table(out, "short", "yystos", state_count - 1, 6, 6,
-                     [](int k) { return k == 0 ? 0 : int(state_symbol[k]); });
+  write_sized_table(out, "short", "yystos", state_count - 1, 6, 6,
+                    [](int k) { return k == 0 ? 0 : int(state_symbol[k]); });
 }
 
 // A symbol name as the body of a C string literal.
@@ -143,8 +147,12 @@ void write_quoted_name(text_buffer &out, const std::string &name) {
 
 void write_rule_tables(text_buffer &out) {
   if (!semantic_parser) gather_rule_records();
-  write_number_table(out, "short", "yyrline", rule_count, 6, 4,
-                     [](int k) { return k == 0 ? 0 : int(rule_line[k]); });
+  // Within the 16-bit bounds a line past 32767 is written as 32767, as it
+  // always was; a parser whose tables are wide anyway gets the true lines.
+  const bool wide = parser_is_wide();
+  write_sized_table(out, "short", "yyrline", rule_count, 6, 4, [wide](int k) {
+    return k == 0 ? 0 : wide ? int(rule_line[k]) : std::min(int(rule_line[k]), 32767);
+  });
 
   // Token names 1 .. token_count - 1 and, last, the first nonterminal's.
   write_table(out, "char * const", "yytname", token_count, [](text_buffer &o, int k) {
@@ -154,12 +162,12 @@ void write_rule_tables(text_buffer &out) {
       write_quoted_name(o, symbol_names[k]);
   });
 
-  write_number_table(out, "short", "yyr1", rule_count, 6, 4,
-                     [](int k) { return k == 0 ? 0 : int(rule_lhs[k]); });
+  write_sized_table(out, "short", "yyr1", rule_count, 6, 4,
+                    [](int k) { return k == 0 ? 0 : int(rule_lhs[k]); });
   release(rule_lhs);
 
-  write_number_table(out, "short", "yyr2", rule_count, 6, 4,
-                     [](int k) { return k == 0 ? 0 : rule_length(k); });
+  write_sized_table(out, "short", "yyr2", rule_count, 6, 4,
+                    [](int k) { return k == 0 ? 0 : rule_length(k); });
   release(rule_rhs_start);
 }
 

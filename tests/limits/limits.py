@@ -201,11 +201,13 @@ def case_automatic_numbers_at_bound(q):
 
 
 def case_automatic_numbers_past_16_bits(q):
-    count = 32511
-    run = q.run(automatic_numbers(count))
-    # Reported by the numbering, after the whole file has been read.
-    run.expect(1, '"g.y", line %d: token number 32768 too large (32767 max)\n' % (count + 4))
-    run.expect_failed_files()
+    run = q.run(automatic_numbers(32511), ["-d"])
+    run.expect(0, "")
+    if define_of(run.read("g.h"), "T32510") != 32768:
+        raise Failure("T32510 is not 32768")
+    q.parse_tokens(run, [32768, ord("x")], accept=True)
+    q.parse_tokens(run, [258], accept=True)
+    q.parse_tokens(run, [32768], accept=False)
 
 
 def symbols(tokens):
@@ -222,10 +224,16 @@ def case_symbols_at_bound(q):
 
 
 def case_symbols_past(q):
-    run = q.run(symbols(LIMIT - 3))
-    # The 32768th symbol is s, created on line 3.
-    run.expect(1, '"g.y", line 3: limit of 32767 exceeded, too many symbols\n')
-    run.expect_failed_files()
+    # The 32768th symbol is s, numbered 32767: the count is past 16 bits,
+    # the numbers are not, and the tables stay short.
+    run = q.run(symbols(LIMIT - 3), ["-d"])
+    run.expect(0, "")
+    parser = run.read("g.c")
+    if table_of(parser, "yyr1") != [0, 32767] or "static const short yyr1[]" not in parser:
+        raise Failure("yyr1 is not a short table holding 32767")
+    check_short_tables(parser)
+    q.parse_tokens(run, [3], accept=True)
+    q.parse_tokens(run, [4], accept=False)
 
 
 def empty_rules(count):
@@ -244,9 +252,17 @@ def case_rules_at_bound(q):
 
 def case_rules_past(q):
     run = q.run(empty_rules(LIMIT + 1))
-    # The 32768th rule is opened on line 32770.
-    run.expect(1, '"g.y", line 32770: limit of 32767 exceeded, too many rules\n')
-    run.expect_failed_files()
+    run.expect(0, "g.y contains 1 reduce/reduce conflict.\n")
+    parser = run.read("g.c")
+    if len(table_of(parser, "yyr1")) != LIMIT + 2:
+        raise Failure("yyr1 does not have 32769 entries")
+    # No reduction may read as the flag: it lies below minus every rule.
+    if define_of(parser, "YYFLAG") != -(LIMIT + 2):
+        raise Failure("YYFLAG is %d, expected %d" % (define_of(parser, "YYFLAG"), -(LIMIT + 2)))
+    if "static const int yypact[]" not in parser:
+        raise Failure("yypact, which holds the flag, is not an int table")
+    q.parse_tokens(run, [], accept=True)
+    q.parse_tokens(run, [3], accept=False)
 
 
 def items(empty):
@@ -266,8 +282,12 @@ def case_items_at_bound(q):
 
 def case_items_past(q):
     run = q.run(items(2))
-    run.expect(1, '"g.y", line 3: limit of 32767 exceeded, too many items\n')
-    run.expect_failed_files()
+    # The two empty rules conflict on the end marker; 32768 items.
+    run.expect(0, "g.y contains 1 reduce/reduce conflict.\n")
+    check_short_tables(run.read("g.c"))
+    q.parse_tokens(run, [3 + 16382], accept=True)
+    q.parse_tokens(run, [], accept=True)
+    q.parse_tokens(run, [3, 3], accept=False)
 
 
 def chain(length):
@@ -290,27 +310,28 @@ def case_table_at_bound(q):
     q.parse_tokens(run, [3] * (n - 1), accept=False)
 
 
-def case_table_past(q):
-    run = q.run(chain(TABLE - 1))
-    run.expect(1, '"g.y", line 4: maximum table size (32700) exceeded\n')
-    run.expect_failed_files()
-
-
-def case_states_chain_at_bound(q):
-    # Construction makes states 0..32764 and the three accepting states
-    # take 32765..32767: the states fit, the table (a cell per state) does
-    # not.
-    run = q.run(chain(LIMIT - 3))
-    run.expect(1, '"g.y", line 4: maximum table size (32700) exceeded\n')
-    run.expect_failed_files()
-
-
-def case_states_chain_past(q):
-    # Construction makes states 0..32765; the last accepting state would
-    # be numbered 32768.
-    run = q.run(chain(LIMIT - 2))
-    run.expect(1, '"g.y", line 4: limit of 32767 exceeded, too many states\n')
-    run.expect_failed_files()
+def chain_case(n, wide):
+    """The chain of n tokens: a cell per state, the accepting state n + 3;
+    a short state stack while every state fits 16 bits, else an int one."""
+    def case(q):
+        run = q.run(chain(n))
+        run.expect(0, "")
+        parser = run.read("g.c")
+        if define_of(parser, "YYLAST") != n + 1:
+            raise Failure("YYLAST is %d, expected %d" % (define_of(parser, "YYLAST"), n + 1))
+        if define_of(parser, "YYFINAL") != n + 3:
+            raise Failure("YYFINAL is %d, expected %d" % (define_of(parser, "YYFINAL"), n + 3))
+        # States 0 .. n + 3: the flag plus any of them must be negative.
+        if define_of(parser, "YYFLAG") != -max(LIMIT, n + 4):
+            raise Failure("YYFLAG is %d, expected %d" % (define_of(parser, "YYFLAG"), -max(LIMIT, n + 4)))
+        stack = "  %s yyssa[YYINITDEPTH];" % ("int" if wide else "short")
+        if stack not in parser:
+            raise Failure("the state stack is not %r" % stack)
+        check_short_tables(parser)
+        q.parse_tokens(run, [3] * n, accept=True)
+        q.parse_tokens(run, [3] * (n - 1), accept=False)
+        q.parse_tokens(run, [3] * (n + 1), accept=False)
+    return case
 
 
 def case_states_past(q):
@@ -323,8 +344,13 @@ def case_states_past(q):
         rules.append("a%d : %s ;" % (i, " | ".join(alternatives)))
     text = "%token " + " ".join("t%d" % i for i in range(n)) + "\n%%\n" + "\n".join(rules) + "\n%%\n"
     run = q.run(text)
-    run.expect(1, '"g.y", line %d: limit of 32767 exceeded, too many states\n' % (n + 4))
-    run.expect_failed_files()
+    # The grammar is ambiguous (a token may end the input or go on an a_i),
+    # which the run reports and settles by shifting; the parser compiles
+    # with a table row for each state.
+    if run.status != 0 or not re.fullmatch(r"g\.y contains \d+ shift/reduce conflicts\.\n", run.stderr):
+        raise Failure("status %d, stderr %r" % (run.status, shorten(run.stderr)))
+    if len(table_of(run.read("g.c"), "yydefact")) <= LIMIT:
+        raise Failure("not more than 32767 states")
 
 
 def gotos(m, k):
@@ -345,10 +371,14 @@ def case_gotos_at_bound(q):
 
 
 def case_gotos_past(q):
-    text, line = gotos(151, 216)       # 151 * 217 + 1 = 32768
+    text, _ = gotos(151, 216)          # 151 * 217 + 1 = 32768
     run = q.run(text)
-    run.expect(1, '"g.y", line %d: limit of 32767 exceeded, too many gotos\n' % line)
-    run.expect_failed_files()
+    run.expect(0, "")
+    # x_j r with r : n_i and n_i : t_i.
+    x0, t0 = 3, 3 + 151
+    q.parse_tokens(run, [x0 + 150, t0 + 215], accept=True)
+    q.parse_tokens(run, [x0, t0], accept=True)
+    q.parse_tokens(run, [t0, x0], accept=False)
 
 
 def lookaheads(m, k):
@@ -374,8 +404,11 @@ def case_lookaheads_at_bound(q):
 
 def case_lookaheads_past(q):
     run = q.run(lookaheads(151, 218))      # 32918 rows
-    run.expect(1, '"g.y", line 5: limit of 32767 exceeded, too many lookaheads\n')
-    run.expect_failed_files()
+    run.expect(0, "g.y contains 151 reduce/reduce conflicts.\n")
+    x0, z0, t = 3, 3 + 151, 3 + 2 * 151
+    q.parse_tokens(run, [x0 + 150, t], accept=True)
+    q.parse_tokens(run, [x0 + 150, t, z0 + 150], accept=True)
+    q.parse_tokens(run, [x0, t, z0 + 1], accept=False)
 
 
 def case_long_output_name(q):
@@ -525,9 +558,13 @@ CASES = {
     "items_at_bound": case_items_at_bound,
     "items_past": case_items_past,
     "table_at_bound": case_table_at_bound,
-    "table_past": case_table_past,
-    "states_chain_at_bound": case_states_chain_at_bound,
-    "states_chain_past": case_states_chain_past,
+    "table_past": chain_case(TABLE - 1, False),
+    # The states fit 16 bits, the table (a cell per state) does not; the
+    # flag goes to -32768, so that the flag plus state 32767 is negative,
+    # and the tables holding it are int.
+    "states_chain_at_bound": chain_case(LIMIT - 3, True),
+    # The accepting state takes 32768.
+    "states_chain_past": chain_case(LIMIT - 2, True),
     "states_past": case_states_past,
     "gotos_at_bound": case_gotos_at_bound,
     "gotos_past": case_gotos_past,

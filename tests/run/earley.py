@@ -132,19 +132,32 @@ class Grammar:
         return words
 
     def recognizes(self, words):
-        """Earley's algorithm, with nullable nonterminals completed at once."""
+        """Earley's algorithm, with nullable nonterminals completed at once.
+        Each nonterminal is predicted once per set, and a completion looks
+        only at the items of its origin set that wait for its left-hand
+        side, so that grammars of thousands of rules stay quick."""
+        if not hasattr(self, "_rules_of"):
+            self._rules_of = {}
+            for index, (lhs, _) in enumerate(self.rules):
+                self._rules_of.setdefault(lhs, []).append(index)
+        rules_of = self._rules_of
         n = len(words)
         sets = [[] for _ in range(n + 1)]
         seen = [set() for _ in range(n + 1)]
+        # Per set: the items whose next symbol is a nonterminal, by symbol.
+        waiting = [{} for _ in range(n + 1)]
+        predicted = [set() for _ in range(n + 1)]
 
         def add(k, item):
             if item not in seen[k]:
                 seen[k].add(item)
                 sets[k].append(item)
+                rhs = self.rules[item[0]][1]
+                if item[1] < len(rhs) and rhs[item[1]] in self.nonterminals:
+                    waiting[k].setdefault(rhs[item[1]], []).append(item)
 
-        for index, (lhs, _) in enumerate(self.rules):
-            if lhs == self.start:
-                add(0, (index, 0, 0))
+        for index in rules_of.get(self.start, []):
+            add(0, (index, 0, 0))
         for k in range(n + 1):
             i = 0
             while i < len(sets[k]):
@@ -154,18 +167,17 @@ class Grammar:
                 if dot < len(rhs):
                     symbol = rhs[dot]
                     if symbol in self.nonterminals:
-                        for index, (l, _) in enumerate(self.rules):
-                            if l == symbol:
+                        if symbol not in predicted[k]:
+                            predicted[k].add(symbol)
+                            for index in rules_of.get(symbol, []):
                                 add(k, (index, 0, k))
                         if symbol in self.nullable:
                             add(k, (rule, dot + 1, origin))
                     elif k < n and words[k] == symbol:
                         add(k + 1, (rule, dot + 1, origin))
                 else:
-                    for r2, d2, o2 in list(sets[origin]):
-                        rhs2 = self.rules[r2][1]
-                        if d2 < len(rhs2) and rhs2[d2] == lhs:
-                            add(k, (r2, d2 + 1, o2))
+                    for r2, d2, o2 in list(waiting[origin].get(lhs, [])):
+                        add(k, (r2, d2 + 1, o2))
         return any(self.rules[r][0] == self.start and d == len(self.rules[r][1]) and o == 0
                    for r, d, o in sets[n])
 

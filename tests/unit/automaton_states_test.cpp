@@ -218,13 +218,6 @@ TEST(LR0States, TransitionsSortedAndEntrySymbolsMatch) {
   EXPECT_EQ(shift_lists.front().targets.size(), 71u);
 }
 
-TEST(LR0StatesDeathTest, TooManyStates) {
-  grammar_path = nullptr;  // the short form of the message
-  load_grammar(subset_grammar(12));  // beyond 32767 states
-  EXPECT_EXIT(run_automaton(), testing::ExitedWithCode(1),
-              "^fatal error: limit of 32767 exceeded, too many states\n$");
-}
-
 // S: 'x' ... 'x' (n times): n + 1 states from construction, then three for
 // acceptance (state 0 has no goto on S).
 std::string chain(int n) {
@@ -240,12 +233,12 @@ TEST(LR0States, AcceptingStatesMayTakeTheLastStateNumbers) {
   EXPECT_EQ(accepting_state, 32767);
 }
 
-TEST(LR0StatesDeathTest, AcceptingStatesBeyondTheLastStateNumber) {
-  // 32766 states from construction: the accepting state would be 32769.
-  grammar_path = nullptr;
+TEST(LR0States, StateNumbersGoPast16Bits) {
+  // 32766 states from construction and three for acceptance.
   load_grammar(chain(32765));
-  EXPECT_EXIT(run_automaton(), testing::ExitedWithCode(1),
-              "^fatal error: limit of 32767 exceeded, too many states\n$");
+  run_automaton();
+  EXPECT_EQ(state_count, 32769);
+  EXPECT_EQ(accepting_state, 32768);
 }
 
 TEST(LR0States, TwentyThousandStatesQuickly) {

@@ -45,6 +45,17 @@ TEST(MemoryDeathTest, FailedOperatorNewGoesThroughTheSameEnd) {
       testing::ExitedWithCode(1), "^quarn: memory exhausted\n$");
 }
 
+// A count past what the tables index names the limit and the count, and no
+// line of the grammar, named or not.
+TEST(LimitDeathTest, NamesTheLimitAndTheCountNotTheLine) {
+  current_line = 7;
+  for (const char *path : {static_cast<const char *>(nullptr), "g.y"}) {
+    grammar_path = path;
+    EXPECT_EXIT(too_many("states", 2147483648LL), testing::ExitedWithCode(1),
+                "^quarn: limit of 2147483647 exceeded, too many states \\(2147483648\\)\n$");
+  }
+}
+
 TEST(InternalErrorDeathTest, AbortsAfterItsMessage) {
   EXPECT_DEATH(internal_error("map_goto"), "^internal error, map_goto\n");
 }

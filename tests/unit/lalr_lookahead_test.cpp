@@ -140,24 +140,23 @@ TEST(Lookaheads, DeepReadsChainDoesNotExhaustTheStack) {
   }
 }
 
-TEST(LookaheadsDeathTest, TooManyGotos) {
-  grammar_path = nullptr;  // the short form of the message
+TEST(Lookaheads, GotosPast16Bits) {
   load_grammar(subset_grammar(10));  // 10334 states, 46091 gotos
-  EXPECT_EXIT(run_lookaheads(), testing::ExitedWithCode(1),
-              "^fatal error: limit of 32767 exceeded, too many gotos\n$");
+  run_lookaheads();
+  EXPECT_EQ(state_count, 10334);
+  EXPECT_EQ(goto_count, 46091);
 }
 
-TEST(LookaheadsDeathTest, TooManyLookaheadRows) {
+TEST(Lookaheads, LookaheadRowsPast16Bits) {
   // Each of the four states after 'a', 'b', 'c', 'd' reduces all 10000
-  // empty rules X<i>: 40000 rows do not fit 16-bit row numbers.
+  // empty rules X<i>: 40000 rows, every other state consistent.
   std::string text = "S: 'a' U | 'b' U | 'c' U | 'd' U; U:";
   for (int i = 0; i < 10000; ++i) text += std::string(i ? " |" : "") + " X" + std::to_string(i);
   text += ";";
   for (int i = 0; i < 10000; ++i) text += " X" + std::to_string(i) + ": ;";
-  grammar_path = nullptr;
   load_grammar(text);
-  EXPECT_EXIT(run_lookaheads(), testing::ExitedWithCode(1),
-              "^fatal error: limit of 32767 exceeded, too many lookaheads\n$");
+  run_lookaheads();
+  EXPECT_EQ(lookahead_index[std::size_t(state_count)], 40000);
 }
 
 }  // namespace

@@ -370,32 +370,28 @@ TEST(ReaderLimits, RulesAndItemsUpTo32767Fit) {
   EXPECT_EQ(rule_items[32766], -32767);
 }
 
-TEST(ReaderLimitsDeathTest, MoreThan32767Rules) {
-  std::string grammar = "%%\ns:";
-  for (int i = 1; i < 32768; ++i) grammar += " |";
-  EXPECT_EXIT(read_text_grammar(grammar + " ;\n"), testing::ExitedWithCode(1),
-              "\"test.y\", line 2: limit of 32767 exceeded, too many rules");
-}
-
-TEST(ReaderLimitsDeathTest, MoreThan32767Items) {
-  std::string grammar = "%token a\n%%\ns:";
-  for (int i = 0; i < 32767; ++i) grammar += " a";
-  EXPECT_EXIT(read_text_grammar(grammar + " ;\n"), testing::ExitedWithCode(1),
-              "\"test.y\", line 3: limit of 32767 exceeded, too many items");
-}
-
-TEST(ReaderLimitsDeathTest, AutomaticTokenNumbersBeyond16Bits) {
-  // 32767 - 256 = 32511 tokens take 256 .. 32766; with error, $illegal.,
-  // the literal and these, the next automatic number would be 32768.
+TEST(ReaderLimits, RulesItemsAndTokenNumbersPast16Bits) {
+  // s: 'z', 32766 empty rules and t; t: the 32767 tokens a<i>. The literal
+  // has the tokens numbered from 258 on (error and $illegal. take 256 and
+  // 257), so a32766 takes 258 + 32766.
   std::string grammar = "%token";
-  for (int i = 0; i < 32511; ++i) grammar += " t" + std::to_string(i);
-  EXPECT_EXIT(read_text_grammar(grammar + "\n%%\ns: 'a' ;\n"), testing::ExitedWithCode(1),
-              "\"test.y\", line 4: token number 32768 too large \\(32767 max\\)");
+  for (int i = 0; i < 32767; ++i) grammar += " a" + std::to_string(i);
+  grammar += "\n%%\ns: 'z'";
+  for (int i = 1; i < 32768; ++i) grammar += " |";
+  grammar += " t ;\nt:";
+  for (int i = 0; i < 32767; ++i) grammar += " a" + std::to_string(i);
+  read_text_grammar(grammar + " ;\n");
+  EXPECT_EQ(rule_count, 32769);
+  EXPECT_EQ(rule_length(32768), 1);
+  EXPECT_EQ(rule_length(32769), 32767);
+  EXPECT_EQ(rule_rhs_start[32769] + 32768, item_count);
+  EXPECT_EQ(max_user_token, 33024);
+  EXPECT_EQ(user_token_map[33024], 3 + 32766);
 }
 
-TEST(ReaderLimits, LinesBeyond16BitsAreHeldAtTheTop) {
+TEST(ReaderLimits, LinesBeyond16BitsAreKept) {
   read_text_grammar("%%\ns: 'a' ;\n" + std::string(40000, '\n') + "t: 'b' ;\n");
-  EXPECT_EQ(rule_line, (shorts{0, 2, 32767}));
+  EXPECT_EQ(rule_line, (shorts{0, 2, 40003}));
 }
 
 TEST(ReaderLimits, HugeReferenceNumbersDoNotOverflow) {

@@ -49,15 +49,11 @@ TEST(ReaderSymbols, ChainOrderAndCreationOrder) {
   EXPECT_EQ(last_created_symbol, b);
 }
 
-TEST(ReaderSymbolsDeathTest, MoreThan32767SymbolsIsALimit) {
-  grammar_path = "test.y";
-  current_line = 4;
-  EXPECT_EXIT(
-      {
-        fresh_table();
-        for (int i = 0; i < 40000; ++i) lookup_symbol("s" + std::to_string(i));
-      },
-      testing::ExitedWithCode(1), "\"test.y\", line 4: limit of 32767 exceeded, too many symbols");
+TEST(ReaderSymbols, SymbolsPast16Bits) {
+  fresh_table();
+  for (int i = 0; i < 40000; ++i) lookup_symbol("s" + std::to_string(i));
+  EXPECT_EQ(symbol_count, 40001);
+  EXPECT_EQ(lookup_symbol("s39999")->name, "s39999");
 }
 
 TEST(ReaderSymbols, Exactly32766EntriesFit) {

@@ -185,27 +185,37 @@ TEST(Placement, EmptyVectorsAndNegativeOffsets) {
   EXPECT_EQ(first_free_cell, 2);
 }
 
-TEST(PlacementDeathTest, TableFull) {
+// The table has no end of its own: a vector reaching past 32700 cells,
+// and one whose offset lies far beyond, are placed like any other.
+TEST(Placement, PastThe16BitTable) {
   state_count = 1;
-  allocate_vectors(1);
+  allocate_vectors(2);
   set_vector(0, {0, 32700}, {1, 1});
+  set_vector(1, {0, 100000}, {2, 3});
   sort_vectors();
-  EXPECT_EXIT(place_vectors(), ::testing::ExitedWithCode(1),
-              "maximum table size \\(32700\\) exceeded");
+  place_vectors();
+  // Vector 1 spans more and goes first, at 0; vector 0 fits at 1.
+  EXPECT_EQ(vector_offset, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(last_used_cell, 100000);
+  EXPECT_EQ(packed_values[0], 2);
+  EXPECT_EQ(packed_values[100000], 3);
+  EXPECT_EQ(packed_keys[100000], 100000);
+  EXPECT_EQ(packed_values[1], 1);
+  EXPECT_EQ(packed_values[32701], 1);
+  EXPECT_EQ(packed_keys[32701], 32700);
+  EXPECT_EQ(first_free_cell, 2);
 }
 
 }  // namespace
 
 // The placement against a plain first-fit search written straight from the
 // rules (walk back for an identical vector; offsets from first_free_cell -
-// first key upwards, entries in key order, the first cell at 32700 or
-// beyond ends the search): the same offsets, cells and bounds on seeded
-// random vector sets, dense and sparse, some of them crowding the end of
-// the table.
+// first key upwards, entries in key order, a table without an end): the
+// same offsets, cells and bounds on seeded random vector sets, dense and
+// sparse, some of them wider than 32700 cells.
 namespace reference {
 
 struct placement {
-  bool table_full = false;
   std::vector<int32_t> offsets, values, keys;
   int first_free = 0, last_used = 0;
 };
@@ -215,8 +225,8 @@ placement place(const std::vector<std::vector<int32_t>> &keys,
                 const std::vector<int32_t> &order, int states) {
   placement p;
   p.offsets.assign(keys.size(), FLAG);
-  p.values.assign(32700, 0);
-  p.keys.assign(32700, -1);
+  p.values.assign(64, 0);
+  p.keys.assign(64, -1);
   std::vector<int> taken;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const int v = order[i];
@@ -237,13 +247,16 @@ placement place(const std::vector<std::vector<int32_t>> &keys,
       }
     if (!shared) {
       bool placed = false;
-      for (int o = p.first_free - keys[v].front(); o < 32700 && !placed; ++o) {
+      for (int o = p.first_free - keys[v].front(); !placed; ++o) {
+        // The table grows as far as a candidate reaches, and one cell more
+        // for the first-free walk.
+        const std::size_t reach = std::size_t(o + keys[v].back()) + 2;
+        if (reach > p.values.size()) {
+          p.values.resize(reach, 0);
+          p.keys.resize(reach, -1);
+        }
         bool fits = true;
         for (int32_t key : keys[v]) {
-          if (o + key >= 32700) {
-            p.table_full = true;
-            return p;
-          }
           if (p.values[o + key] != 0) {
             fits = false;
             break;
@@ -254,12 +267,11 @@ placement place(const std::vector<std::vector<int32_t>> &keys,
           p.values[o + keys[v][k]] = values[v][k];
           p.keys[o + keys[v][k]] = keys[v][k];
         }
-        while (p.first_free < 32699 && p.values[p.first_free] != 0) ++p.first_free;
+        while (p.values[p.first_free] != 0) ++p.first_free;
         p.last_used = std::max(p.last_used, o + keys[v].back());
         offset = o;
         placed = true;
       }
-      if (!placed) ADD_FAILURE() << "reference: no offset";
     }
     taken.push_back(offset);
     p.offsets[v] = int32_t(offset);
@@ -269,9 +281,9 @@ placement place(const std::vector<std::vector<int32_t>> &keys,
 
 }  // namespace reference
 
-TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
+TEST(Placement, SameAsThePlainFirstFitSearch) {
   std::mt19937 random(20261222);
-  int compared = 0, full = 0;
+  int compared = 0, past_16_bits = 0;
   for (int round = 0; round < 120; ++round) {
     const int count = 20 + int(random() % 400);
     const int width = 8 + int(random() % (round % 4 == 0 ? 20000 : round % 3 == 0 ? 2000 : 200));
@@ -285,8 +297,8 @@ TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
         keys[v] = keys[v - 1];  // a twin of the one before
         values[v] = values[v - 1];
       } else if (round % 4 == 0 && v < 3) {
-        // Spans close to the whole table: the second and third of them
-        // may reach beyond its end.
+        // Spans close to 32700 cells: the second and third of them reach
+        // beyond.
         const int first = int(random() % 20);
         keys[v] = {int32_t(first), int32_t(first + 32670 + int(random() % 40))};
         values[v] = {1, 2};
@@ -303,40 +315,43 @@ TEST(PlacementDeathTest, SameAsThePlainFirstFitSearch) {
     }
     sort_vectors();
     const reference::placement expected = reference::place(keys, values, packing_order, states);
-    if (expected.table_full) {
-      if (full++ < 4) {
-        EXPECT_EXIT(place_vectors(), ::testing::ExitedWithCode(1),
-                    "maximum table size \\(32700\\) exceeded")
-            << "round " << round;
-      }
-      continue;
-    }
     place_vectors();
+    const std::size_t used = std::size_t(expected.last_used) + 1;
     ASSERT_EQ(vector_offset, expected.offsets) << "round " << round;
-    ASSERT_EQ(packed_values, expected.values) << "round " << round;
-    ASSERT_EQ(packed_keys, expected.keys) << "round " << round;
+    ASSERT_GE(packed_values.size(), used) << "round " << round;
+    ASSERT_EQ(std::vector<int32_t>(packed_values.begin(), packed_values.begin() + long(used)),
+              std::vector<int32_t>(expected.values.begin(), expected.values.begin() + long(used)))
+        << "round " << round;
+    ASSERT_EQ(std::vector<int32_t>(packed_keys.begin(), packed_keys.begin() + long(used)),
+              std::vector<int32_t>(expected.keys.begin(), expected.keys.begin() + long(used)))
+        << "round " << round;
+    // Past the last used cell every cell is free.
+    for (std::size_t cell = used; cell < packed_values.size(); ++cell)
+      ASSERT_TRUE(packed_values[cell] == 0 && packed_keys[cell] == -1) << "round " << round;
     ASSERT_EQ(first_free_cell, expected.first_free) << "round " << round;
     ASSERT_EQ(last_used_cell, expected.last_used) << "round " << round;
     ++compared;
+    past_16_bits += expected.last_used >= 32700;
   }
-  EXPECT_GT(compared, 60);
-  EXPECT_GT(full, 0);
+  EXPECT_EQ(compared, 120);
+  EXPECT_GT(past_16_bits, 0);
 }
 
-// Near the end of the table: cells 0 .. 32689 are taken by one wide vector;
-// what follows fits exactly, overflows at once, or overflows only after a
-// candidate that failed on a used cell.
-TEST(PlacementDeathTest, TheTableBoundWhereTheFirstFitSearchMeetsIt) {
+// Where the 16-bit table used to end: cells 0 .. 32689 are taken by one
+// wide vector; what follows ends at cell 32699 or goes on past it, the
+// search going on across the first table's size as it grows.
+TEST(Placement, TheOld16BitBoundIsNoBound) {
   struct boundary_case {
     std::vector<int32_t> second;
-    bool fits;
+    int last_used;
   };
   const std::vector<boundary_case> cases = {
-      {{0, 9}, true},     // cells 32690 and 32699
-      {{0, 10}, false},   // the first candidate reaches cell 32700
-      {{3, 12}, true},    // offset 32687: cells 32690, 32699
-      {{0, 1, 9}, true},
-      {{0, 2, 10}, false},
+      {{0, 9}, 32699},      // cells 32690 and 32699
+      {{0, 10}, 32700},     // cells 32690 and 32700
+      {{3, 12}, 32699},     // offset 32687: cells 32690, 32699
+      {{0, 1, 9}, 32699},
+      {{0, 2, 10}, 32700},
+      {{0, 32000}, 64690},  // offset 32690, the table about doubled
   };
   for (const boundary_case &c : cases) {
     state_count = 2;
@@ -346,12 +361,8 @@ TEST(PlacementDeathTest, TheTableBoundWhereTheFirstFitSearchMeetsIt) {
     set_vector(0, wide, std::vector<int32_t>(wide.size(), 1));
     set_vector(1, c.second, std::vector<int32_t>(c.second.size(), 2));
     sort_vectors();
-    if (c.fits) {
-      place_vectors();
-      EXPECT_EQ(last_used_cell, 32699);
-    } else {
-      EXPECT_EXIT(place_vectors(), ::testing::ExitedWithCode(1),
-                  "maximum table size \\(32700\\) exceeded");
-    }
+    place_vectors();
+    EXPECT_EQ(last_used_cell, c.last_used);
+    EXPECT_EQ(vector_offset[1], 32690 - c.second.front());
   }
 }
