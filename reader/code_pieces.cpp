@@ -175,15 +175,18 @@ code_piece read_braced_piece(const char *keyword) {
 }
 
 // The symbols and tags after the code of a %destructor or %printer, up to
-// the next declaration.
+// the next declaration or a ';'.
 void read_piece_targets(piece_declarations &kind, int32_t piece) {
   bool any = false;
-  for (;;) {
+  for (bool done = false; !done;) {
     int c = skip_blanks_and_comments();
     unread_char(c);
     if (c == '%' || c == EOF) break;
     switch (next_token()) {
       case LEX_COMMA:
+        continue;
+      case LEX_SEMICOLON:
+        done = true;
         continue;
       case LEX_IDENTIFIER:
         kind.claim(kind.by_symbol.try_emplace(lexeme_symbol, -1).first->second, piece, lexeme_symbol->name);

@@ -20,6 +20,10 @@ struct scanner {
   bool after_define = false;  // the identifier follows "#define"
 
   int index_of(std::size_t start, std::size_t length) const {
+    // Most identifiers differ from every name in their first character.
+    bool first_matches = false;
+    for (int k = 0; k < count && !first_matches; ++k) first_matches = names[k][0] == text[start];
+    if (!first_matches) return -1;
     for (int k = 0; k < count; ++k)
       if (std::strlen(names[k]) == length && std::memcmp(names[k], text + start, length) == 0) return k;
     return -1;
@@ -100,5 +104,10 @@ struct scanner {
 
 void scan_macro_mentions(const char *text, std::size_t size, const char *const *names, int count,
                          macro_mentions &found) {
+  // Most texts hold none of the names at all: a plain search says so
+  // faster than the scan.
+  bool any = false;
+  for (int k = 0; k < count && !any; ++k) any = memmem(text, size, names[k], std::strlen(names[k])) != nullptr;
+  if (!any) return;
   scanner{text, size, names, count, found}.run();
 }
