@@ -16,5 +16,6 @@ std::vector<int32_t> symbol_precedence, symbol_associativity, user_token_map;
 int expected_rr_conflict_count = -1;
 int expect_line, expect_rr_line;
 std::string token_prefix;
+int end_token_alias;
 int error_verbose, locations_declared;
 std::vector<parameter_declaration> parse_parameters, lex_parameters;

@@ -89,3 +89,6 @@ extern std::vector<parameter_declaration> lex_parameters;
 // %define api.token.prefix: written before each token's name in its
 // #define, empty when not given.
 extern std::string token_prefix;
+// The token that a name of the end of input (YYEOF, or a token numbered 0)
+// is in the rules that use it; 0 when no rule does.
+extern int end_token_alias;

@@ -34,6 +34,11 @@ void attach_type_tag(symbol_entry *s, const std::string *tag) {
 void set_user_number(symbol_entry *s) {
   if (lexeme_number > TOKEN_NUMBER_LIMIT)
     fatal_format("token number %s too large (%d max)", number_text.c_str(), TOKEN_NUMBER_LIMIT);
+  // The number 0 is the end of input's: the token becomes its name.
+  if (lexeme_number == 0) {
+    s->end_alias = true;
+    return;
+  }
   s->user_number = static_cast<int32_t>(lexeme_number);
   user_token_numbers_used = 1;
 }
@@ -86,6 +91,7 @@ void declare_precedence(int32_t associativity) {
         s->associativity = associativity;
         if (s->kind == SYMBOL_NONTERMINAL) fatal_format("symbol %s redefined", s->name.c_str());
         s->kind = SYMBOL_TOKEN;
+        if (!s->token_line) s->token_line = current_line;
         attach_type_tag(s, tag);
         break;
       }
@@ -395,6 +401,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
         if (new_kind == SYMBOL_NONTERMINAL && s->kind != SYMBOL_NONTERMINAL)
           s->number = static_cast<int32_t>(nonterminal_count++);
         s->kind = new_kind;
+        if (new_kind == SYMBOL_TOKEN && !s->token_line) s->token_line = current_line;
         attach_type_tag(s, tag);
         // Only a name can take an alias: a literal is one already.
         named = s->name[0] == '\'' || s->name[0] == '"' ? nullptr : s;

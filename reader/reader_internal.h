@@ -29,6 +29,14 @@ struct symbol_entry {
   int32_t associativity = 0;
   int32_t user_number = 0;
   uint8_t kind = SYMBOL_UNKNOWN;
+  // A second name of the end of input: YYEOF, or a token declared with
+  // the number 0. Only when it stands in a rule does it become a token of
+  // the automaton (in_rule), which the parser takes at the end of input
+  // where a state expects it.
+  bool end_alias = false;
+  bool in_rule = false;
+  // The line of the declaration that made it a token, for messages.
+  int32_t token_line = 0;
 };
 
 inline constexpr int SYMBOL_HASH_SIZE = 1009;

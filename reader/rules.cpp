@@ -59,6 +59,17 @@ void write_value_type() {
   }
 }
 
+// The end of input in a rule: one name of it may stand in rules, and only
+// in the simple parser, whose skeleton takes it at the end of input.
+void note_end_alias_in_rule(symbol_entry *s) {
+  if (s->in_rule) return;
+  if (semantic_parser) fatal_format("%s, the end of input, in a rule needs the simple parser", s->name.c_str());
+  for (symbol_entry *other = first_created_symbol; other; other = other->next_created)
+    if (other != s && other->in_rule)
+      fatal_format("%s and %s both name the end of input in rules", other->name.c_str(), s->name.c_str());
+  s->in_rule = true;
+}
+
 const char *tag_text(const std::string *tag) { return tag ? tag->c_str() : ""; }
 
 bool same_tag(const std::string *a, const std::string *b) {
@@ -147,6 +158,7 @@ struct rule_reader {
         last->next = new_node(s);
         last = last->next;
         ++offset;
+        if (s->end_alias) note_end_alias_in_rule(s);
       } else if (t == LEX_BRACE) {
         // An action right after another one: the earlier one gets its own
         // empty rule, so that each has a case of its own.
@@ -289,5 +301,8 @@ void read_rules() {
     failure_status = 1;
     make_nonterminal(s);
   }
+  // A name of the end of input that no rule uses is no token of its own.
+  for (symbol_entry *s = first_created_symbol; s; s = s->next_created)
+    if (s->end_alias && !s->in_rule) --symbol_count;
   token_count = symbol_count - nonterminal_count;
 }

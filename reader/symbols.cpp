@@ -84,6 +84,11 @@ symbol_entry *lookup_symbol(const std::string &name) {
   else
     first_created_symbol = &s;
   last_created_symbol = &s;
+  // YYEOF is predefined: the end of input, with no declaration needed.
+  if (name == "YYEOF") {
+    s.kind = SYMBOL_TOKEN;
+    s.end_alias = true;
+  }
   return &s;
 }
 

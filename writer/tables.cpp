@@ -48,6 +48,11 @@ void write_prologue(text_buffer &out) {
   // trace out even under -t.
   if (debug_flag) out.text("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n");
   if (error_verbose) out.text("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n");
+  if (end_token_alias) {
+    out.text("#define YYEOF_ALIAS\t");
+    out.number(end_token_alias, 0);
+    out.character('\n');
+  }
   if (lac_flag) out.text("#define YYLAC 1\n");
   write_parser_interface(out);
   if (semantic_parser) {

@@ -207,12 +207,15 @@ TEST(ReaderGrammar, StartDeclarationChoosesTheStartSymbol) {
 }
 
 TEST(ReaderGrammar, ExplicitTokenNumbers) {
-  // An explicit 0 counts as no number; 257 shares $illegal.'s entry silently.
+  // An explicit 0 makes X a name of the end of input: in the rule it is
+  // the token 3, defined as 0 and outside the translation. 257 shares
+  // $illegal.'s entry silently.
   auto out = read_text_grammar("%token X 0 Y 257 Z 300\n%%\ns: X Y Z ;\n");
-  EXPECT_EQ(out.parser, std::string(heading) + "#define\tX\t258\n#define\tY\t257\n#define\tZ\t300\n\n");
+  EXPECT_EQ(out.parser, std::string(heading) + "#define\tX\t0\n#define\tY\t257\n#define\tZ\t300\n\n");
+  EXPECT_EQ(end_token_alias, 3);
   EXPECT_EQ(max_user_token, 300);
   EXPECT_EQ(user_token_map[257], 4);
-  EXPECT_EQ(user_token_map[258], 3);
+  EXPECT_EQ(user_token_map[258], 2);
   EXPECT_EQ(user_token_map[300], 5);
   EXPECT_EQ(user_token_map[256], 1);
 }
