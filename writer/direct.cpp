@@ -49,6 +49,9 @@ struct direct_work {
   // its kind); per block state: its explicit entries and its default.
   std::vector<int32_t> block_of;
   std::map<int32_t, std::vector<row_entry>> rows;
+  // Per block state whose row takes the end of input for the token that
+  // names it in the rules (end_token_alias): that token's action.
+  std::map<int32_t, action> end_alias_actions;
   std::vector<bool> shifted_into, gone_into, rule_reduced, nonterminal_reached;
   std::vector<std::vector<row_entry>> goto_rows;
 };
@@ -59,19 +62,31 @@ bool in_table(int cell) { return cell >= 0 && cell <= work.last_cell; }
 
 action default_action(int state) { return -work.defact[state]; }
 
+bool has_entry(int state, int token) {
+  int cell = work.pact[state] + token;
+  return in_table(cell) && work.check[cell] == token;
+}
+
+action entry_action(int state, int token) {
+  int32_t entry = work.value[work.pact[state] + token];
+  return entry == YYFLAG ? 0 : entry;
+}
+
 // The explicit entries of a state that reads a token, without those that
 // do what the default does.
 std::vector<row_entry> decode_state_row(int state) {
   std::vector<row_entry> entries;
-  int offset = work.pact[state];
   action fallback = default_action(state);
   for (int token = 0; token < work.token_count; ++token) {
-    int cell = offset + token;
-    if (!in_table(cell) || work.check[cell] != token) continue;
-    int32_t entry = work.value[cell];
-    action taken = entry == YYFLAG ? 0 : entry;
+    if (!has_entry(state, token)) continue;
+    action taken = entry_action(state, token);
     if (taken != fallback) entries.push_back({int32_t(token), taken});
   }
+  // The end of input becomes the token that names it where the state has
+  // an entry for that token and none for the end itself.
+  int alias = end_token_alias;
+  if (alias > 0 && alias < work.token_count && !has_entry(state, 0) && has_entry(state, alias))
+    work.end_alias_actions[state] = entry_action(state, alias);
   return entries;
 }
 
@@ -120,6 +135,8 @@ void analyse() {
     std::vector<row_entry> &row = work.rows[state];
     row = decode_state_row(state);
     for (const row_entry &entry : row) note_action(entry.target);
+    auto aliased = work.end_alias_actions.find(state);
+    if (aliased != work.end_alias_actions.end()) note_action(aliased->second);
   }
 
   for (int rule = 1; rule <= work.rule_count; ++rule)
@@ -237,12 +254,20 @@ void write_state_block(text_buffer &out, int block, const std::vector<int> &memb
   }
   out.text("  YYDREAD\n");
   const std::vector<row_entry> &row = work.rows[block];
-  if (row.empty()) {
+  auto aliased = work.end_alias_actions.find(block);
+  bool end_aliased = aliased != work.end_alias_actions.end();
+  if (row.empty() && !end_aliased) {
     out.text("  ");
     jump_to_action(out, fallback);
     return;
   }
   out.text("  switch (yytoken)\n    {\n");
+  if (end_aliased) {
+    out.text("    case 0: yytoken = ");
+    out.number(end_token_alias, 0);
+    out.text("; ");
+    jump_to_action(out, aliased->second);
+  }
   write_cases(out, row, [](text_buffer &o, int32_t taken) { jump_to_action(o, taken); });
   out.text("    default: ");
   jump_to_action(out, fallback);
