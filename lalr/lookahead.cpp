@@ -247,15 +247,48 @@ void init_goto_follows() {
   work->reads_relation = relation();
 }
 
-void add_lookback_edge(int state, int rule, int goto_number) {
-  for (int row = lookahead_index[state]; row < lookahead_index[state + 1]; ++row) {
-    if (lookahead_rule[row] == rule) {
-      work->lookback_pool.push_back({work->lookback_head[row], int32_t(goto_number)});
-      work->lookback_head[row] = int32_t(work->lookback_pool.size() - 1);
-      return;
+void add_lookback_edge(int row, int goto_number) {
+  work->lookback_pool.push_back({work->lookback_head[row], int32_t(goto_number)});
+  work->lookback_head[row] = int32_t(work->lookback_pool.size() - 1);
+}
+
+// The lookback edges found by build_includes_and_lookbacks, in the order
+// found: each links the row of `rule` in `state` to a goto.
+struct lookback_edge {
+  int32_t state;
+  int32_t rule;
+  int32_t goto_number;
+};
+
+// Finds the row of each edge's rule and adds the edge to it. The edges
+// are taken state by state (in the order found within a state, so every
+// row's list is as if each edge had been added when found), with the rows
+// of the state indexed by rule for the time: linear in the edges and rows,
+// where a search of the state's rows for each edge costs the square of
+// its reductions.
+void add_lookback_edges(const std::vector<lookback_edge> &edges) {
+  std::vector<int32_t> first(std::size_t(state_count) + 1, 0);
+  for (const lookback_edge &edge : edges) ++first[std::size_t(edge.state) + 1];
+  for (int s = 0; s < state_count; ++s) first[std::size_t(s) + 1] += first[std::size_t(s)];
+  std::vector<int32_t> by_state(edges.size());
+  std::vector<int32_t> fill(first.begin(), first.end() - 1);
+  for (std::size_t e = 0; e < edges.size(); ++e)
+    by_state[std::size_t(fill[std::size_t(edges[e].state)]++)] = int32_t(e);
+
+  std::vector<int32_t> row_of_rule(std::size_t(rule_count) + 1, -1);
+  for (int s = 0; s < state_count; ++s) {
+    if (first[std::size_t(s)] == first[std::size_t(s) + 1]) continue;
+    for (int row = lookahead_index[s]; row < lookahead_index[s + 1]; ++row)
+      row_of_rule[std::size_t(lookahead_rule[row])] = int32_t(row);
+    for (int32_t k = first[std::size_t(s)]; k < first[std::size_t(s) + 1]; ++k) {
+      const lookback_edge &edge = edges[std::size_t(by_state[std::size_t(k)])];
+      const int32_t row = row_of_rule[std::size_t(edge.rule)];
+      if (row < 0) internal_error("add_lookback_edge");
+      add_lookback_edge(row, edge.goto_number);
     }
+    for (int row = lookahead_index[s]; row < lookahead_index[s + 1]; ++row)
+      row_of_rule[std::size_t(lookahead_rule[row])] = -1;
   }
-  internal_error("add_lookback_edge");
 }
 
 // Reverses every edge; the lists of the result hold their sources in
@@ -300,6 +333,7 @@ void build_includes_and_lookbacks() {
   relation collected;
   collected.start.assign(std::size_t(goto_count) + 1, 0);
   std::vector<int32_t> path(std::size_t(work->longest_rhs) + 1, 0);
+  std::vector<lookback_edge> lookbacks;
   for (int i = 0; i < goto_count; ++i) {
     collected.start[i] = int32_t(collected.edges.size());
     const int s1 = goto_from_state[i];
@@ -313,7 +347,7 @@ void build_includes_and_lookbacks() {
         path[std::size_t(length) + 1] = int32_t(state);
       }
       if (!state_is_consistent[path[std::size_t(length)]])
-        add_lookback_edge(path[std::size_t(length)], *r, i);
+        lookbacks.push_back({path[std::size_t(length)], *r, int32_t(i)});
       for (int j = length; j >= 1; --j) {
         const int y = rhs[j - 1];
         if (y < token_count) break;
@@ -323,6 +357,7 @@ void build_includes_and_lookbacks() {
     }
   }
   collected.start[goto_count] = int32_t(collected.edges.size());
+  add_lookback_edges(lookbacks);
   work->includes_relation = transpose_relation(collected, goto_count);
 }
 

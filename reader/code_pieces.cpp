@@ -60,117 +60,12 @@ code_piece_state state;
 const char semantic_refusal[] =
     "%destructor, %printer and %initial-action need the simple parser, not %semantic_parser";
 
-// After '$' in a piece: $$ or $<tag>$, recorded as a reference.
-void read_value_reference(code_piece &piece) {
-  code_reference reference;
-  reference.offset = piece.text.size();
-  int c = read_char();
-  if (c == '<') {
-    reference.explicit_tag = true;
-    for (c = read_char(); c != '>'; c = read_char()) {
-      if (c == '\n' || c == EOF) fatal_error("unterminated type name");
-      reference.tag += static_cast<char>(c);
-    }
-    c = read_char();
-  }
-  if (c != '$') {
-    if (c == EOF) fatal_error("unmatched '{'");
-    fatal_format("$%c is invalid", c);
-  }
-  piece.references.push_back(reference);
-}
-
-void read_location_reference(code_piece &piece) {
-  int c = read_char();
-  if (c != '$') fatal_error("invalid @-construct");
-  code_reference reference;
-  reference.offset = piece.text.size();
-  reference.location = true;
-  piece.references.push_back(reference);
-  locations_used = 1;
-}
-
-// A string or character constant, after its opening quote.
-void read_quoted(code_piece &piece, int quote) {
-  for (;;) {
-    int c = read_char();
-    if (c == '\n' || c == EOF) fatal_error("unterminated string");
-    piece.text += static_cast<char>(c);
-    if (c == quote) return;
-    if (c == '\\') {
-      c = read_char();
-      if (c == EOF) fatal_error("unterminated string");
-      if (c == '\n') ++current_line;
-      piece.text += static_cast<char>(c);
-    }
-  }
-}
-
-// The braces' contents, after the opening brace, up to the brace that
-// closes it (not kept).
-void read_body(code_piece &piece) {
-  int depth = 1;
-  for (;;) {
-    int c = read_char();
-    switch (c) {
-      case EOF:
-        fatal_error("unmatched '{'");
-      case '\n':
-        ++current_line;
-        break;
-      case '{':
-        ++depth;
-        break;
-      case '}':
-        if (--depth == 0) return;
-        break;
-      case '"':
-      case '\'':
-        piece.text += static_cast<char>(c);
-        read_quoted(piece, c);
-        continue;
-      case '$':
-        read_value_reference(piece);
-        continue;
-      case '@':
-        read_location_reference(piece);
-        continue;
-      case '/': {
-        int next = read_char();
-        if (next == '*') {
-          piece.text += "/*";
-          for (int previous = 0;; previous = c) {
-            c = read_char();
-            if (c == EOF) fatal_error("unterminated comment");
-            if (c == '\n') ++current_line;
-            piece.text += static_cast<char>(c);
-            if (previous == '*' && c == '/') break;
-          }
-          continue;
-        }
-        if (next == '/') {
-          // A line comment: a quote in it opens no string.
-          piece.text += "//";
-          for (c = read_char(); c != '\n' && c != EOF; c = read_char()) piece.text += static_cast<char>(c);
-          unread_char(c);
-          continue;
-        }
-        unread_char(next);
-        break;
-      }
-      default:
-        break;
-    }
-    piece.text += static_cast<char>(c);
-  }
-}
-
 code_piece read_braced_piece(const char *keyword) {
   int c = skip_blanks_and_comments();
   if (c != '{') fatal_format("%s needs its code in braces", keyword);
   code_piece piece;
   piece.line = current_line;
-  read_body(piece);
+  piece.text = read_braced_text(keyword, &piece);
   return piece;
 }
 
@@ -223,6 +118,28 @@ void resolve(piece_declarations &kind) {
 }
 
 }  // namespace
+
+void read_piece_reference(int sigil, const std::string &text, code_piece &piece) {
+  code_reference reference;
+  reference.offset = text.size();
+  reference.location = sigil == '@';
+  int c = read_char();
+  if (!reference.location && c == '<') {
+    reference.explicit_tag = true;
+    for (c = read_char(); c != '>'; c = read_char()) {
+      if (c == '\n' || c == EOF) fatal_error("unterminated type name");
+      reference.tag += static_cast<char>(c);
+    }
+    c = read_char();
+  }
+  if (c != '$') {
+    if (reference.location) fatal_error("invalid @-construct");
+    if (c == EOF) fatal_error("unmatched '{'");
+    fatal_format("$%c is invalid", c);
+  }
+  if (reference.location) locations_used = 1;
+  piece.references.push_back(reference);
+}
 
 void begin_code_pieces() {
   state = code_piece_state();

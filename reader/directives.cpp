@@ -108,7 +108,7 @@ bool boolean_value(const std::string &name, const std::string &value) {
 
 }  // namespace
 
-std::string read_braced_text(const char *what) {
+std::string read_braced_text(const char *what, code_piece *references) {
   std::string text;
   int depth = 1;
   for (;;) {
@@ -129,6 +129,11 @@ std::string read_braced_text(const char *what) {
       case '\'':
         text += static_cast<char>(c);
         read_c_string(text, c, what);
+        continue;
+      case '$':
+      case '@':
+        if (!references) break;
+        read_piece_reference(c, text, *references);
         continue;
       case '/': {
         int after = read_char();

@@ -256,8 +256,10 @@ extern long header_requires_offset;
 
 // C text after its '{', up to the matching '}' (not kept), with strings
 // and comments of both kinds stepped over; `what` names it in the message
-// for an unterminated text.
-std::string read_braced_text(const char *what);
+// for an unterminated text. With `references`, each $$, $<tag>$ and @$
+// outside them is cut out of the text and recorded there.
+struct code_piece;
+std::string read_braced_text(const char *what, code_piece *references = nullptr);
 void read_code_declaration();
 void read_define_declaration();
 // %output, %defines, %file-prefix after the keyword: the file name in
@@ -277,6 +279,9 @@ void begin_code_pieces();
 void read_code_piece(int keyword);
 // Once the symbols are numbered: the destructor and printer of each.
 void resolve_code_pieces();
+// After the '$' or '@' (`sigil`) of a reference in a piece whose text so
+// far is `text`: the rest of the reference, recorded in `piece`.
+void read_piece_reference(int sigil, const std::string &text, code_piece &piece);
 
 // ---- Rules --------------------------------------------------------------
 

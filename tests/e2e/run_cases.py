@@ -16,9 +16,9 @@ import tempfile
 
 KEYWORDS = {
     "args", "env", "file", "status", "stderr", "stdout", "expect", "contains",
-    "files", "absent", "argv0", "program", "link", "copy",
+    "lacks", "files", "absent", "argv0", "program", "link", "copy",
 }
-NEEDS_NAME = {"file", "expect", "contains", "absent", "program", "link", "copy"}
+NEEDS_NAME = {"file", "expect", "contains", "lacks", "absent", "program", "link", "copy"}
 TEMP_PATTERNS = {"ta*": "ta", "ac*": "ac", "at*": "at"}
 TEMP_SUFFIX = re.compile(r"[A-Za-z0-9]{6}\Z")
 
@@ -294,6 +294,15 @@ def run_case(case, quarn, skeletons, timeout):
                                     % (section.name, visible(wanted)))
                     break
                 position += 1
+        for section in case.all("lacks"):
+            path = os.path.join(directory, section.name)
+            if not os.path.lexists(path):
+                failures.append("file %r does not exist" % section.name)
+                continue
+            text = read_text(path)
+            for unwanted in section.lines:
+                if unwanted in text:
+                    failures.append("file %r holds %r" % (section.name, visible(unwanted)))
         for section in case.all("absent"):
             if os.path.lexists(os.path.join(directory, section.name)):
                 failures.append("file %r exists" % section.name)

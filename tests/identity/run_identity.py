@@ -13,6 +13,10 @@ files are kept gzip-compressed as NAME.gz.
     run_identity.py --quarn build/bin/quarn desk       check one run
     run_identity.py --quarn build/bin/quarn --update   take new copies
 
+The fixed simple skeleton names the places of %destructor, %printer and
+%initial-action code (its %if, %else, %endif and %piece lines), which come
+to nothing for a grammar that declares none of them.
+
 This guards against change, not for correctness: take new copies only after
 reviewing that the change in the output is intended, and say so in the commit.
 Exit status: 0 all identical, 1 a difference, 77 every selected grammar is

@@ -271,6 +271,15 @@ FORMS = [
          .replace("  int c;\n", "  int c;\n\n  (void) base;\n  (void) yylloc;\n") +
          BYACC_YYERROR.replace("{\n", "{\n  (void) base;\n  (void) yylloc;\n", 1) +
          MAIN.replace("yyparse()", "yyparse(0)")),
+    # The code of %destructor, %printer and %initial-action in the parser,
+    # in C and in C++.
+    form("destructor, printer and initial action",
+         declarations='%destructor { printf("drop %d\\n", $$); } NUM\n'
+                      '%printer { fprintf(yyo, "%d", $$); } NUM\n%initial-action { $$ = 0; }',
+         prologue="int yylex(void);\nvoid yyerror(const char *);",
+         epilogue=lexer() + yyerror("void yyerror(const char *message)") + MAIN,
+         options=["-t"],
+         runs=[("1+2\n", "3\n"), ("1 2\n3\n", "error: syntax error\ndrop 2\n3\n")]),
     # A grammar's own definition of one of them wins; the others are still
     # defined for it.
     form("byacc macro defined by the grammar",

@@ -17,6 +17,7 @@
 #include "lalr/lookahead.h"
 #include "support/diagnostics.h"
 #include "support/files.h"
+#include "test_files.h"
 
 struct hand_automaton {
   struct hand_rule {
@@ -178,7 +179,7 @@ struct hand_automaton {
 // Captures what the code under test writes to the report file.
 struct report_capture {
   report_capture() {
-    report_file = std::tmpfile();
+    report_file = test_files::open_stream();
     verbose_flag = 1;
   }
   ~report_capture() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "reader/reader.h"
 #include "support/diagnostics.h"
 #include "support/files.h"
+#include "test_files.h"
 
 namespace reader_test {
 
@@ -33,14 +33,6 @@ inline std::string file_text(const std::string &path) {
   return text;
 }
 
-inline std::string temporary_path() {
-  char path[] = "/tmp/quarn-reader-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) std::abort();
-  close(fd);
-  return path;
-}
-
 struct outputs {
   std::string parser, attribute, action, defines;
 };
@@ -49,7 +41,7 @@ struct outputs {
 // stream is open as for -d.
 inline outputs read_text_grammar(const std::string &grammar, bool with_defines = false,
                                  bool no_lines = false) {
-  std::string grammar_name = temporary_path();
+  std::string grammar_name = test_files::make_file("reader");
   FILE *g = std::fopen(grammar_name.c_str(), "w");
   std::fwrite(grammar.data(), 1, grammar.size(), g);
   std::fclose(g);
@@ -57,13 +49,13 @@ inline outputs read_text_grammar(const std::string &grammar, bool with_defines =
   grammar_path = "test.y";
   no_lines_flag = no_lines;
   grammar_file = std::fopen(grammar_name.c_str(), "r");
-  parser_file = std::tmpfile();
-  attribute_file = std::tmpfile();
-  action_file = std::tmpfile();
+  parser_file = test_files::open_stream();
+  attribute_file = test_files::open_stream();
+  action_file = test_files::open_stream();
   guard_file = nullptr;
   std::string defines_name;
   if (with_defines) {
-    defines_name = temporary_path();
+    defines_name = test_files::make_file("reader");
     defines_file = std::fopen(defines_name.c_str(), "w");
   } else {
     defines_file = nullptr;

@@ -2,13 +2,16 @@
    it discards them: popped in error recovery, the lookahead dropped while
    recovering, the stack and the lookahead left when an action accepts or
    aborts, the stack left after an error it cannot recover from, and the
-   start symbol at acceptance. Each destructor says what it drops; the
+   start symbol at acceptance, and everything on a stack that overflows
+   (YYMAXDEPTH is 10 here). Each destructor says what it drops; the
    program counts allocations and releases. */
 %{
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#define YYMAXDEPTH 10
 
 static int allocated, released;
 static char *new_text(size_t length)
@@ -33,7 +36,7 @@ void yyerror(const char *message);
 %destructor { printf("drop token %d\n", $$); } NUM
 %destructor { printf("drop sum %d\n", $$); } <*>
 %destructor { printf("drop %s\n", "untyped"); } <>
-%initial-action { allocated = released = 0; }
+%initial-action { allocated = released = 0; $<number>$ = 0; }
 %%
 input   : lines ;
 lines   : /* empty */
@@ -44,6 +47,7 @@ line    : list ';'              { printf("list %s\n", $1); release($1); }
         | error ';'             { yyerrok; }
         | '!' list              { release($2); YYABORT; }
         | '?' list              { printf("accept %s\n", $2); release($2); YYACCEPT; }
+        | '(' line
         ;
 list    : item
         | list ',' item
