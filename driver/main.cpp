@@ -3,6 +3,7 @@
 #include "driver/command_line.h"
 #include "explain/explain.h"
 #include "lalr/lalr.h"
+#include "messages/messages.h"
 #include "reader/reader.h"
 #include "report/report.h"
 #include "support/support.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv) {
   warn_expected_conflicts();
   if (explain_flag) explain_conflicts();
   if (graph_flag) write_automaton_graph();
+  process_error_messages();
   write_parser();
   finish(failure_status);
 }

@@ -275,6 +275,14 @@ void read_rules() {
   definitions_mention_byacc_macros = byacc.mentioned;
   definitions_define_byacc_macros = byacc.defined;
   std::string().swap(definition_text);
+  // What %code blocks declare, and the headers they include, count as the
+  // %{ %} text does: they stand before the parser's declarations too.
+  for (const placed_code &piece : placed_code_blocks) {
+    file_scope_names code_names;
+    scan_file_scope(piece.text, code_names);
+    names.functions.insert(code_names.functions.begin(), code_names.functions.end());
+    names.includes.insert(names.includes.end(), code_names.includes.begin(), code_names.includes.end());
+  }
   scan_included_headers(names, grammar_directory());
   // A declaration written with YYLEX_DECL() or YYERROR_DECL() declares yylex or yyerror.
   definitions_declare_yylex = names.functions.count("yylex") != 0 || names.functions.count("YYLEX_DECL") != 0;

@@ -37,6 +37,9 @@ std::string guard_file_name;
 std::string report_file_name;
 std::string defines_file_name;
 std::string graph_file_name;
+FILE *listing_file;
+std::string listing_file_name;
+FILE *updated_messages_file;
 
 namespace {
 
@@ -193,6 +196,11 @@ void open_files() {
       graph_file_name = (prefixed ? prefix : base_name) + ".dot";
     graph_file = open_output(graph_file_name);
   }
+  if (list_errors_flag) {
+    listing_file_name = (prefixed ? prefix : base_name) + ".messages";
+    listing_file = open_output(listing_file_name);
+  }
+  if (!update_errors_path.empty()) updated_messages_file = open_output(update_errors_path);
   if (defines_flag) {
     if (!defines_option.empty())
       defines_file_name = defines_option;
@@ -270,6 +278,7 @@ void finish(int status) {
   close_input(skeleton_file);
   if (!close_output_streams(result == 0)) result = 2;
   report_file = graph_file = defines_file = guard_file = nullptr;
+  listing_file = updated_messages_file = nullptr;
   if (attribute_file_is_atr) attribute_file = nullptr;
 
   if (result == 0) {

@@ -25,6 +25,12 @@ extern std::string defines_file_name;
 extern FILE *graph_file;
 extern std::string graph_file_name;
 
+// --list-errors: the error states, base.messages; --update-errors: the
+// messages file written again (both staged like every output).
+extern FILE *listing_file;
+extern std::string listing_file_name;
+extern FILE *updated_messages_file;
+
 // Second pipeline stage: derive the names and open every stream.
 void open_files();
 // Base name of the outputs: the part of the path after the last '\\' and

@@ -8,6 +8,7 @@
 #include "grammar/code_pieces.h"
 #include "grammar/grammar.h"
 #include "lalr/lookahead.h"
+#include "messages/messages.h"
 #include "support/diagnostics.h"
 #include "support/files.h"
 #include "support/line_directives.h"
@@ -176,6 +177,18 @@ void write_rule_tables(text_buffer &out) {
   release(rule_rhs_start);
 }
 
+// The compiled messages: the error states in ascending order and, in
+// the same order, their texts, which the skeleton's error path looks up.
+void write_error_messages(text_buffer &out) {
+  out.text("\n#define YYERROR_MESSAGES ");
+  out.number(int(error_messages.size()), 0);
+  out.character('\n');
+  write_number_table(out, "int", "yyerror_message_states", int(error_messages.size()) - 1, 6, 6,
+                     [](int k) { return int(error_messages[k].state); });
+  write_table(out, "char * const", "yyerror_message_texts", int(error_messages.size()) - 1,
+              [](text_buffer &o, int k) { write_quoted_name(o, error_messages[k].text); });
+}
+
 }  // namespace
 
 void write_parser() {
@@ -197,6 +210,7 @@ void write_parser() {
   write_compressed_tables(out);
   if (writes_direct_machine()) gather_direct_machine();
   if (!semantic_parser) write_parse_records(out);
+  if (!error_messages.empty()) write_error_messages(out);
   out.flush(parser_file);
   write_skeleton_and_epilogue(out);
   out.flush(parser_file);

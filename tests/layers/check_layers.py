@@ -21,6 +21,7 @@ LAYERS = [
     ["reader"],
     ["automaton"],
     ["lalr"],
+    ["messages"],            # error states and the messages file: one table for the writer
     ["writer", "report", "explain"],
     ["driver"],              # the command line and main.cpp: nothing includes it
 ]

@@ -193,6 +193,12 @@ FORMS = [
                 "errors.c": '#include <stdarg.h>\n#include <stdio.h>\n#include "src/errors.h"\n' +
                 VARIADIC_YYERROR % "int yyerror(const char *message, ...)"},
          epilogue=lexer() + MAIN),
+    form("yyerror declared in a header that a %code block includes",
+         declarations='%code {\n#include "errors.h"\n}',
+         files={"errors.h": "int yyerror(const char *message, ...);\n",
+                "errors.c": '#include <stdarg.h>\n#include <stdio.h>\n#include "errors.h"\n' +
+                VARIADIC_YYERROR % "int yyerror(const char *message, ...)"},
+         epilogue=lexer() + MAIN),
     form("yyerror with the parse parameters in a header that an -I header includes",
          declarations="%parse-param { int base }",
          prologue='#include "errors.h"',

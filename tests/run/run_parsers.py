@@ -23,6 +23,7 @@ first block, `=== generate`, holds sections about generating and compiling:
     --- semantic    (empty) a semantic parser: gnu89, the .grd file linked
     --- random      (empty) take part in the random-sentence check
     --- memcheck    (empty) run every case under valgrind and the sanitizers
+    --- copy        files beside the .runs file that quarn reads, one a line
 
 Every other block `=== NAME` is a run of the compiled parser:
 
@@ -111,6 +112,7 @@ def load(runs_path):
         "contains": generate.get("contains", "").splitlines(),
         "semantic": "semantic" in generate,
         "random": "random" in generate,
+        "copy": [os.path.join(here, name) for name in generate.get("copy", "").split()],
         "runs": blocks,
     }
 
@@ -138,6 +140,8 @@ def generate(quarn, skeletons, entry, workdir, grammar_text=None, options=None):
         with open(target, "w") as f:
             f.write(grammar_text)
     opts = MODE_OPTIONS + (entry["options"] if options is None else options)
+    for path in entry.get("copy", []):
+        shutil.copy(path, workdir)
     result = run([quarn] + opts + [name], workdir, env=quarn_env(skeletons))
     if result.returncode != 0:
         raise Failure("quarn %s %s: status %d\n%s" % (" ".join(opts), name,

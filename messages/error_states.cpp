@@ -1,0 +1,237 @@
+// Shortest sentences into the error states: a breadth-first search over
+// the stacks at which the parser reads, each reached by the shortest
+// sentence that leads to it.
+#include "messages/error_states.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
+#include "automaton/states.h"
+#include "grammar/grammar.h"
+
+namespace {
+
+struct stack_hash {
+  std::size_t operator()(const std::vector<int32_t> &stack) const {
+    std::size_t h = 1469598103934665603ull;
+    for (int32_t s : stack) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
+    return h;
+  }
+};
+
+// The working state of one search, released when it returns.
+struct error_search {
+  const parser_model &model;
+  struct node {
+    std::vector<int32_t> stack;
+    int32_t parent;
+    int32_t token;
+  };
+  std::vector<node> nodes;
+  std::unordered_map<std::vector<int32_t>, int32_t, stack_hash> seen;
+  std::vector<error_state_entry> found;  // per state; state -1: none yet
+  int missing = 0;                       // states that may report an error, without a sentence
+  std::vector<uint8_t> candidate;        // per token: in the list of the node at hand
+  std::vector<uint8_t> row_taken;        // per state: its row's tokens are listed
+
+  explicit error_search(const parser_model &m) : model(m) {}
+
+  std::vector<int32_t> sentence_of(int32_t index, int32_t last) const {
+    std::vector<int32_t> tokens;
+    if (last != 0) tokens.push_back(last);
+    for (int32_t k = index; k > 0; k = nodes[k].parent) tokens.push_back(nodes[k].token);
+    std::reverse(tokens.begin(), tokens.end());
+    return tokens;
+  }
+
+  // A state can report an error when a token finds no action in it: it
+  // reads (it has a row) and, without lookahead correction, has no
+  // default or an explicit error.
+  void count_possible_states() {
+    found.resize(model.rows.size());
+    for (std::size_t s = 0; s < model.rows.size(); ++s) {
+      const auto &row = model.rows[s];
+      if (row.empty()) continue;
+      bool can_fail = model.lookahead_correction || model.default_rule[s] == 0;
+      for (const auto &e : row) can_fail = can_fail || e.action == parser_model::error_action;
+      missing += can_fail;
+    }
+  }
+
+  // Stacks that agree in their top `context_depth` states are taken as
+  // one: the first of them, reached by the shortest sentence, stands for
+  // the others. That keeps the search finite.
+  static constexpr std::size_t context_depth = 3;
+
+  void add(std::vector<int32_t> stack, int32_t parent, int32_t token) {
+    std::size_t from = stack.size() > context_depth ? stack.size() - context_depth : 0;
+    std::vector<int32_t> context(stack.begin() + std::ptrdiff_t(from), stack.end());
+    auto [where, inserted] = seen.emplace(std::move(context), int32_t(nodes.size()));
+    if (!inserted) return;
+    nodes.push_back({std::move(stack), parent, token});
+  }
+
+  void record(int32_t index, int32_t token, const parser_model::step &step) {
+    error_state_entry &entry = found[step.error_state];
+    if (entry.state >= 0) return;
+    entry.state = step.error_state;
+    entry.tokens = sentence_of(index, token);
+    entry.at_end = token == 0;
+    entry.expected = model.expected_tokens(step.stack);
+    --missing;
+  }
+
+  // Tries on the node's stack every token that can act differently from
+  // the others: those of the rows that the tokens meet, in token order,
+  // and one token that is in none of them, for all the rest.
+  void expand(int32_t index) {
+    std::vector<int32_t> tokens;
+    std::vector<int32_t> rows_met;
+    auto take = [&](const std::vector<int32_t> &states) {
+      for (int32_t s : states) {
+        if (row_taken[s]) continue;
+        row_taken[s] = 1;
+        rows_met.push_back(s);
+        for (const auto &e : model.rows[s])
+          if (!candidate[e.token]) {
+            candidate[e.token] = 1;
+            tokens.push_back(e.token);
+          }
+      }
+    };
+    std::vector<int32_t> consulted;
+    model.shifts(nodes[index].stack, -1, &consulted);
+    take(consulted);
+    std::vector<std::pair<int32_t, parser_model::step>> steps;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      int32_t token = tokens[k];
+      if (token == error_symbol_number || token == 2) continue;
+      parser_model::step step = model.run_token(nodes[index].stack, token);
+      take(step.consulted);
+      steps.emplace_back(token, std::move(step));
+    }
+    int32_t other = -1;
+    for (int32_t t = 0; t < token_count && other < 0; ++t)
+      if (t != error_symbol_number && t != 2 && !candidate[t]) other = t;
+    if (other >= 0) steps.emplace_back(other, model.run_token(nodes[index].stack, other));
+    for (int32_t t : tokens) candidate[t] = 0;
+    for (int32_t s : rows_met) row_taken[s] = 0;
+
+    std::sort(steps.begin(), steps.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[token, step] : steps) {
+      if (step.result == parser_model::detected)
+        record(index, token, step);
+      else if (step.result == parser_model::shifted)
+        add(std::move(step.stack), index, token);
+    }
+  }
+
+  void run(std::size_t budget) {
+    count_possible_states();
+    candidate.assign(std::size_t(token_count), 0);
+    row_taken.assign(model.rows.size(), 0);
+    std::vector<int32_t> start{0};
+    model.settle(start);
+    add(start, -1, -1);
+    for (std::size_t next = 0; next < nodes.size() && missing > 0 && next < budget; ++next)
+      expand(int32_t(next));
+  }
+};
+
+}  // namespace
+
+std::vector<error_state_entry> find_error_states(const parser_model &model, std::size_t node_budget) {
+  error_search search(model);
+  search.run(node_budget);
+  std::vector<error_state_entry> entries;
+  for (error_state_entry &entry : search.found)
+    if (entry.state >= 0) entries.push_back(std::move(entry));
+  return entries;
+}
+
+sentence_run run_sentence(const parser_model &model, const std::vector<int32_t> &tokens) {
+  sentence_run run;
+  std::vector<int32_t> stack{0};
+  model.settle(stack);
+  for (std::size_t k = 0; k <= tokens.size(); ++k) {
+    int32_t token = k < tokens.size() ? tokens[k] : 0;
+    parser_model::step step = model.run_token(stack, token);
+    if (step.result == parser_model::accepted) {
+      run.result = sentence_run::accepted;
+      return run;
+    }
+    if (step.result == parser_model::detected) {
+      if (k + 1 < tokens.size()) {
+        run.result = sentence_run::early_error;
+        run.error_position = k;
+        return run;
+      }
+      run.result = sentence_run::error_at_end;
+      run.at_end = token == 0;
+      run.state = step.error_state;
+      run.expected = model.expected_tokens(step.stack);
+      return run;
+    }
+    stack = std::move(step.stack);
+  }
+  run.result = sentence_run::accepted;  // not reached: the end is shifted or an error
+  return run;
+}
+
+namespace {
+
+// The next word of a sentence: a quoted literal (with its escapes) or a
+// run of non-blank characters.
+std::string_view next_word(std::string_view &text) {
+  std::size_t k = 0;
+  while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+  text.remove_prefix(k);
+  if (text.empty()) return text;
+  std::size_t end = 0;
+  if (text[0] == '\'' || text[0] == '"') {
+    char quote = text[0];
+    end = 1;
+    while (end < text.size() && text[end] != quote) end += text[end] == '\\' ? 2 : 1;
+    end = std::min(end + 1, text.size());
+  } else {
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+  }
+  std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+}  // namespace
+
+bool read_sentence(const std::string &text, std::vector<int32_t> &tokens, std::string &unknown) {
+  tokens.clear();
+  std::string_view rest = text;
+  std::string_view first = next_word(rest);
+  if (first == "%empty" && next_word(rest).empty()) return true;
+  rest = text;
+  for (std::string_view word = next_word(rest); !word.empty(); word = next_word(rest)) {
+    int32_t token = -1;
+    for (int t = 3; t < token_count && token < 0; ++t)
+      if (symbol_names[t] == word) token = t;
+    if (token < 0) {
+      unknown = std::string(word);
+      return false;
+    }
+    tokens.push_back(token);
+  }
+  return true;
+}
+
+std::string write_sentence(const std::vector<int32_t> &tokens) {
+  if (tokens.empty()) return "%empty";
+  std::string text;
+  for (int32_t t : tokens) {
+    if (!text.empty()) text += ' ';
+    text += symbol_names[t];
+  }
+  return text;
+}
