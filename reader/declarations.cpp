@@ -113,11 +113,14 @@ void declare_precedence(int32_t associativity) {
   }
 }
 
+// The default location type. A program that declares a type of its own
+// (in %code requires, or a header the C text includes) defines
+// YYLTYPE_IS_DECLARED, or YYLTYPE itself, and this one is left out.
 const char location_type[] =
-    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
-    "      int first_line;\n      int first_column;\n      int last_line;\n"
+    "\n#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)\ntypedef\n  struct yyltype\n    {\n"
+    "      int timestamp;\n      int first_line;\n      int first_column;\n      int last_line;\n"
     "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
-    "#define YYLTYPE yyltype\n#endif\n\n";
+    "#define YYLTYPE yyltype\n#define YYLTYPE_IS_DECLARED 1\n#define YYLTYPE_IS_TRIVIAL 1\n#endif\n\n";
 // Set once the location type is written: %locations writes it at once, so
 // that the C text after the declaration can use YYLTYPE.
 bool location_type_written;

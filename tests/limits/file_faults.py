@@ -316,13 +316,14 @@ CASES = [
          ["-d", "-v", "-g", "g.y"], 1, UNDEFINED,
          ["g.y"] + list(SEMANTIC_OUTPUTS), setup=setup_old_files(*SEMANTIC_OUTPUTS),
          grammar=SEMANTIC_BAD),
+    # The limit lies between the header's size and the parser's.
     Case("parser temporary hits the file-size limit",
          ["-d", "g.y"], 2, b"quarn: TMP/taXXXXXX: File too large\n",
-         ["g.y", "g.c", "g.h"], setup=setup_old_files("g.c", "g.h"), file_size=512),
+         ["g.y", "g.c", "g.h"], setup=setup_old_files("g.c", "g.h"), file_size=1024),
     # The report is written before the parser's tables, and passes the
-    # limit first.
+    # limit first (the header, written before it, is as large as it).
     Case("report hits the file-size limit",
-         ["-d", "-v", "g.y"], 2, b"quarn: g.out: File too large\n",
+         ["-v", "g.y"], 2, b"quarn: g.out: File too large\n",
          ["g.y", "g.c", "g.h", "g.out"], setup=setup_old_files("g.c", "g.h", "g.out"),
          file_size=512),
     Case("final parser on a full file system",

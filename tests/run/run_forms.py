@@ -590,6 +590,58 @@ int yylex(void)
 }
 """}, runs=[("1+2\n4\n", "3\n4\n")]),
 
+    # Line comments as grammars written for newer yaccs hold them, in
+    # every place: the declarations, the rules, the actions, the %{ %}
+    # text and the trailing text, with quotes and braces inside them that
+    # must not start a string or end a block. The C text's own comments
+    # need C99 or later.
+    form("// comments with quotes and braces in every place",
+         grammar=r"""// the grammar's first line: it's a comment
+%{
+#include <stdio.h>
+// yylex's and yyerror's declarations, don't lose them
+int yylex(void);
+void yyerror(const char *);
+%}
+%union {
+  int number; // the value's "number" member
+}
+%token <number> NUM // a digit's value, e.g. '7'
+%type <number> expr
+%%
+input   : /* empty */
+        | input expr '\n'   { printf("%d\n", $2); } // it's printed
+        ;                   // that's all of input
+expr    : NUM               { $$ = $1; // a '}' or a "}" in here is no end
+                            }
+        | expr '+' NUM      { $$ = $1 + $3; }
+        ;
+%%
+// the trailing text's comment: it's C too
+void yyerror(const char *message)
+{
+  printf("error: %s\n", message); // the message's text
+}
+
+int main(void)
+{
+  return yyparse();
+}
+""", options=["-d"], standards=["c99", "c11", "c17", "c2x"], files={"lexer.c": r"""#include <stdio.h>
+#include "g.h"
+int yylex(void)
+{
+  int c = getchar();
+  if (c == EOF)
+    return 0;
+  if (c >= '0' && c <= '9') {
+    yylval.number = c - '0';
+    return NUM;
+  }
+  return c;
+}
+"""}, runs=[("1+2\n4\n", "3\n4\n")]),
+
     # %define in its three spellings: a pure parser (full), a value type
     # of its own, a token prefix in the #define lines, verbose messages,
     # and %param handing one declaration to both yyparse and yylex.

@@ -15,10 +15,10 @@ namespace {
 using shorts = std::vector<int32_t>;
 
 const char location_type[] =
-    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n"
-    "      int first_line;\n      int first_column;\n      int last_line;\n"
+    "\n#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)\ntypedef\n  struct yyltype\n    {\n"
+    "      int timestamp;\n      int first_line;\n      int first_column;\n      int last_line;\n"
     "      int last_column;\n      char *text;\n   }\n  yyltype;\n\n"
-    "#define YYLTYPE yyltype\n#endif\n\n"
+    "#define YYLTYPE yyltype\n#define YYLTYPE_IS_DECLARED 1\n#define YYLTYPE_IS_TRIVIAL 1\n#endif\n\n"
     "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\tgoto yyerrlab\n";
 const char default_value_type[] = "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
 // The header's include guard (named from an empty header name here) and its

@@ -11,7 +11,7 @@
 #define	EQ	265
 
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -25,6 +25,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -197,7 +199,7 @@ yyparse()
   switch (yyn) {
 
 }
-#line 201 "clash.c"
+#line 203 "clash.c"
   return 0;
 yyerrlab:
   return 1;
@@ -205,4 +207,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 31 "clash.y"
-#line 209 "clash.c"
+#line 211 "clash.c"

@@ -25,7 +25,7 @@ typedef union {
 #line 26 "desk.c"
 #endif
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -39,6 +39,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -278,7 +280,7 @@ case 18:
 { yyval.number = yyvsp[-1].number; ;
     break;}
 }
-#line 282 "desk.c"
+#line 284 "desk.c"
   return 0;
 yyerrlab:
   return 1;
@@ -289,4 +291,4 @@ yyerrlab:
 
 #include <stdio.h>
 void yyerror(const char *s) { fprintf(stderr, "%s\n", s); }
-#line 293 "desk.c"
+#line 295 "desk.c"

@@ -18,7 +18,7 @@ static int token_line = 1;       /* line of the token read last */
 static int token_line_ended = 0; /* that token was a newline */
 #line 20 "calc.c"
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -32,6 +32,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -247,7 +249,7 @@ case 14:
 { yyval = yyvsp[-1]; ;
     break;}
 }
-#line 251 "calc.c"
+#line 253 "calc.c"
   return 0;
 yyerrlab:
   return 1;
@@ -306,4 +308,4 @@ int main(void)
 
   return status != 0 || yynerrs != 0;
 }
-#line 310 "calc.c"
+#line 312 "calc.c"

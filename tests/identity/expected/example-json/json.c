@@ -31,7 +31,7 @@ typedef union {
 #line 32 "json.c"
 #endif
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -45,6 +45,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -266,7 +268,7 @@ case 17:
 { yyvsp[0].value->key = yyvsp[-2].text; yyval.value = yyvsp[0].value; ;
     break;}
 }
-#line 270 "json.c"
+#line 272 "json.c"
   return 0;
 yyerrlab:
   return 1;
@@ -405,4 +407,4 @@ int main(int argc, char **argv)
   json_release();
   return 0;
 }
-#line 409 "json.c"
+#line 411 "json.c"

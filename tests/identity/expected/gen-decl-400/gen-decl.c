@@ -107,7 +107,7 @@ int yylex(void);
 void yyerror(const char *);
 #line 109 "gen-decl.c"
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -121,6 +121,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -2130,7 +2132,7 @@ case 401:
 { bench_sum += yyvsp[0]; ;
     break;}
 }
-#line 2134 "gen-decl.c"
+#line 2136 "gen-decl.c"
   return 0;
 yyerrlab:
   return 1;
@@ -2139,4 +2141,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 591 "gen-decl-400.y"
 
-#line 2143 "gen-decl.c"
+#line 2145 "gen-decl.c"

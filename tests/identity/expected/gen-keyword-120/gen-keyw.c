@@ -55,7 +55,7 @@ int yylex(void);
 void yyerror(const char *);
 #line 57 "gen-keyw.c"
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -69,6 +69,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -991,7 +993,7 @@ case 135:
 { yyval = (yyvsp[-1] - yyvsp[0]) & 0xffff; ;
     break;}
 }
-#line 995 "gen-keyw.c"
+#line 997 "gen-keyw.c"
   return 0;
 yyerrlab:
   return 1;
@@ -1000,4 +1002,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 207 "gen-keyword-120.y"
 
-#line 1004 "gen-keyw.c"
+#line 1006 "gen-keyw.c"

@@ -5,7 +5,7 @@
 #define	NUMBER	258
 
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -19,6 +19,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -178,7 +180,7 @@ yyparse()
   switch (yyn) {
 
 }
-#line 182 "literals.c"
+#line 184 "literals.c"
   return 0;
 yyerrlab:
   return 1;
@@ -186,4 +188,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 22 "literals.y"
-#line 190 "literals.c"
+#line 192 "literals.c"

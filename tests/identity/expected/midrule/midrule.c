@@ -23,7 +23,7 @@ typedef union { int n; char *text; } YYSTYPE;
 #line 24 "midrule.c"
 #endif
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -37,6 +37,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -232,7 +234,7 @@ case 13:
 { yyval.n = -yyvsp[0].n; ;
     break;}
 }
-#line 236 "midrule.c"
+#line 238 "midrule.c"
   return 0;
 yyerrlab:
   return 1;
@@ -241,4 +243,4 @@ yyerrlab:
 /* end of the simple skeleton */
 #line 27 "midrule.y"
 
-#line 245 "midrule.c"
+#line 247 "midrule.c"

@@ -5,7 +5,7 @@
 #define	VALUE	259
 
 
-#ifndef YYLTYPE
+#if !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)
 typedef
   struct yyltype
     {
@@ -19,6 +19,8 @@ typedef
   yyltype;
 
 #define YYLTYPE yyltype
+#define YYLTYPE_IS_DECLARED 1
+#define YYLTYPE_IS_TRIVIAL 1
 #endif
 
 #define	YYACCEPT	return(0)
@@ -158,7 +160,7 @@ yyparse()
   switch (yyn) {
 
 }
-#line 162 "pure.c"
+#line 164 "pure.c"
   return 0;
 yyerrlab:
   return 1;
@@ -166,4 +168,4 @@ yyerrlab:
 # line 20 "identity-simple"
 /* end of the simple skeleton */
 #line 17 "pure.y"
-#line 170 "pure.c"
+#line 172 "pure.c"
