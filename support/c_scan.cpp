@@ -63,19 +63,20 @@ struct scan_tables {
   bool line_comment_stop[256] = {};
 
   constexpr scan_tables() {
+    auto index = [](char c) { return static_cast<unsigned char>(c); };
     for (int c = 'a'; c <= 'z'; ++c)
       flags[c] = flags[c - 'a' + 'A'] = IDENTIFIER_START | IDENTIFIER_PART;
-    flags['_'] = IDENTIFIER_START | IDENTIFIER_PART;
+    flags[index('_')] = IDENTIFIER_START | IDENTIFIER_PART;
     for (int c = '0'; c <= '9'; ++c) flags[c] = IDENTIFIER_PART | DIGIT;
-    for (const char c : {' ', '\t', '\r', '\f', '\v'}) blank[static_cast<unsigned char>(c)] = true;
+    for (const char c : {' ', '\t', '\r', '\f', '\v'}) blank[index(c)] = true;
 
-    body['\n'] = NEWLINE;
-    body['/'] = SLASH;
-    body['"'] = body['\''] = QUOTE;
-    body['\\'] = BACKSLASH;
-    body['#'] = HASH;
-    body['{'] = OPEN_BRACE;
-    body['}'] = CLOSE_BRACE;
+    body[index('\n')] = NEWLINE;
+    body[index('/')] = SLASH;
+    body[index('"')] = body[index('\'')] = QUOTE;
+    body[index('\\')] = BACKSLASH;
+    body[index('#')] = HASH;
+    body[index('{')] = OPEN_BRACE;
+    body[index('}')] = CLOSE_BRACE;
     body[0] = NUL;
 
     for (int c = 0; c < 256; ++c) {
@@ -86,17 +87,17 @@ struct scan_tables {
       else if (blank[c])
         starts[c] = START_BLANK;
     }
-    starts['\n'] = START_NEWLINE;
-    starts['/'] = START_SLASH;
-    starts['\\'] = START_BACKSLASH;
-    starts['"'] = starts['\''] = START_QUOTE;
-    starts['.'] = START_DOT;
-    starts['-'] = START_DASH;
-    starts['#'] = START_HASH;
+    starts[index('\n')] = START_NEWLINE;
+    starts[index('/')] = START_SLASH;
+    starts[index('\\')] = START_BACKSLASH;
+    starts[index('"')] = starts[index('\'')] = START_QUOTE;
+    starts[index('.')] = START_DOT;
+    starts[index('-')] = START_DASH;
+    starts[index('#')] = START_HASH;
     starts[0] = START_NUL;
 
-    for (const char c : {'"', '\'', '\\', '\n', '\0'}) quoted_stop[static_cast<unsigned char>(c)] = true;
-    for (const char c : {'\\', '\n', '\0'}) line_comment_stop[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'"', '\'', '\\', '\n', '\0'}) quoted_stop[index(c)] = true;
+    for (const char c : {'\\', '\n', '\0'}) line_comment_stop[index(c)] = true;
   }
 };
 
@@ -254,7 +255,8 @@ struct file_scope_scan {
   // backslash-newlines. Inside a directive a newline ends the directive
   // (an end token, the newline left in place); at file scope a '#' at the
   // start of a line begins a directive, which is read and passed over.
-  c_token next(bool in_directive) {
+  template <bool in_directive>
+  c_token next() {
     const char *p = at;
     for (;;) {
       const char *start = p;
@@ -350,12 +352,12 @@ struct file_scope_scan {
   // name(" with no blank before the parenthesis) declares its name, and
   // #include "name" names a header; the rest of the directive is skipped.
   void directive() {
-    c_token keyword = next(true);
+    c_token keyword = next<true>();
     if (keyword.is("define")) {
-      c_token macro = next(true);
+      c_token macro = next<true>();
       if (macro.kind == TOKEN_IDENTIFIER && *at == '(') record(names.functions, macro);
     } else if (keyword.is("include")) {
-      c_token header = next(true);
+      c_token header = next<true>();
       if (header.kind == TOKEN_STRING && header.length >= 2 && header.start[0] == '"' &&
           header.start[header.length - 1] == '"')
         names.includes.emplace_back(header.start + 1, header.length - 2);
@@ -401,7 +403,7 @@ struct file_scope_scan {
   // The next token at file scope, outside directives; braces are kept
   // track of here.
   c_token next_file_token(const c_token &before_previous, const c_token &previous) {
-    c_token token = next(false);
+    c_token token = next<false>();
     char brace = token.single();
     if (brace == '{') {
       bool linkage = previous.kind == TOKEN_STRING && before_previous.is("extern");

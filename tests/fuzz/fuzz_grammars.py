@@ -25,6 +25,7 @@ Each case runs quarn in a fresh directory with a time bound and is checked:
     temporary (ta??????), no action or attribute temporary and no output
     under its final name (TMPDIR is the case's directory, so the
     temporaries are seen there);
+  - for a sample of the status-0 runs with -g, Graphviz reads the graph;
   - for a sample of the status-0 runs of generated grammars, the parser
     (and the header, with -d) compiles with the C compiler and, built with
     the sanitizers and a lexer of random token codes, parses three token
@@ -890,6 +891,17 @@ def run_case(case, quarn, timeout, cc, env):
                                    rb'"\n', parser)
             if not placed:
                 problems.append("the parser does not hold the grammar's trailing text")
+        if status == 0 and case.compile_check and "g" in case.command.flags and \
+                case.command.raw is None and not problems and shutil.which("gc"):
+            # The graph of a sampled run must be one that Graphviz reads
+            # (gc reads and counts, without the layout that takes dot long
+            # on large graphs).
+            graph = case.command.base() + ".dot"
+            counted = subprocess.run(["gc", "-n", graph], cwd=directory,
+                                     capture_output=True, timeout=max(timeout, 60))
+            if counted.returncode != 0 or counted.stderr:
+                problems.append("Graphviz does not read %s: %s"
+                                % (graph, counted.stderr.decode("latin-1")[:500]))
         if status == 0 and case.compile_check and cc and not problems:
             problems += compile_problems(directory, case, cc, max(timeout, 60))
             if not problems and case.runnable:
@@ -926,7 +938,7 @@ def replay_cases(paths):
     for path in files:
         with open(path, "rb") as handle:
             data = handle.read()
-        for command in (Command(""), Command("dvt"), Command("l", "out.c")):
+        for command in (Command(""), Command("dvtxg"), Command("l", "out.c")):
             cases.append(Case(number, "replay", data, command, os.path.basename(path)))
             number += 1
     return cases

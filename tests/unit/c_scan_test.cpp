@@ -25,6 +25,18 @@ const scan_case function_cases[] = {
     {"#define yyerror(m) report(m)", true},                  // function-like macro
     {"#  define yyerror(m) \\\n report(m)", true},
     {"extern \"C\" {\nvoid yyerror(const char *);\n}", true},  // a linkage block is file scope
+    // After a body, whatever hides a brace in it (a string, a character
+    // constant, a comment) leaves the scan at file scope again:
+    {"void f(void) { puts(\"}\"); }\nint yyerror(void);", true},
+    {"void f(void) { char c = '{'; }\nvoid yyerror(char *);", true},
+    {"void f(void) { /* { */ }\nvoid yyerror(char *);", true},
+    {"void f(void) { // {\n}\nvoid yyerror(char *);", true},
+    {"extern \"C\" { void g(void) { } void yyerror(char *); }", true},
+    // A directive inside a body counts; a '#' that does not begin a line
+    // is no directive:
+    {"void f(void) {\n#define yyerror(m) report(m)\n}", true},
+    {"void f(void) {\n  /* c */ #define yyerror(m) report(m)\n}", true},
+    {"void f(void) { \"{\"; } } void yyerror(char *);", true},    // a stray '}' at file scope
     {"int x; /* a comment */ void yyerror(char *);", true},
     // Not declarations at file scope:
     {"", false},
@@ -39,6 +51,9 @@ const scan_case function_cases[] = {
     {"int v = s.yyerror(1);", false},
     {"void f(void) { if (1) { } }\nint yyerror;", false},   // an object
     {"#if 0\n#endif\nint n = 1e+5; int m = sizeof yyerror;", false},
+    {"void f(void) { x; #define yyerror(m) }", false},
+    {"void f(void) { void yyerror(char *);", false},             // a body the text ends in
+    {"#define X \\\n  yyerror(a)\nint y;", false},              // the directive goes on
 };
 
 bool declares_function(const char *text, const char *name) {

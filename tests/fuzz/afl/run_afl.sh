@@ -7,7 +7,12 @@
 # build-afl/ (QUARN_AFL_ASAN=0 for a plain, faster build), starts the seed
 # grammars of tests/fuzz/seeds with the dictionary beside this script, and
 # runs INSTANCES fuzzers (default 1: one main, the rest secondaries) for
-# SECONDS (default 3600). Findings land in build-afl/afl/out/*/crashes and
+# SECONDS (default 3600). The instances take turns at four command lines,
+# so that the header (-d), the report (-v), the debugging tables (-t), the
+# conflict explanations (-x) and the graph (-g) are all fuzzed beside the
+# parser: the main instance asks for all of them. An input that runs past
+# 3 seconds (-x can, on some grammars) is saved as a hang, not a crash.
+# Findings land in build-afl/afl/out/*/crashes and
 # */hangs; replay them through the suite's checks with
 #
 #   tests/fuzz/fuzz_grammars.py --quarn build-asan/bin/quarn \
@@ -35,15 +40,17 @@ export QUARN_SIMPLE=$root/skeletons/SIMPLE.PRS QUARN_HAIRY=$root/skeletons/HAIRY
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=0
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1
 
+flag_sets=("-dvtxg" "-xg" "-dvl" "-tx")
 pids=()
 for index in $(seq 1 "$instances"); do
   # Each fuzzer runs quarn in a directory of its own: the run writes its
-  # outputs (-o out.c) and temporaries there.
+  # outputs (-o out.c) there, and its temporaries (TMPDIR) too.
   if [ "$index" = 1 ]; then role=(-M main); name=main; else role=(-S "s$index"); name=s$index; fi
+  flags=${flag_sets[$(( (index - 1) % ${#flag_sets[@]} ))]}
   mkdir -p "$work/cwd-$name"
-  (cd "$work/cwd-$name" &&
+  (cd "$work/cwd-$name" && export TMPDIR="$work/cwd-$name" &&
     afl-fuzz "${role[@]}" -i "$work/in" -o "$work/out" -x "$here/quarn.dict" \
-      -m none -t 3000 -V "$seconds" -- "$build/bin/quarn" -dvt -o out.c @@ \
+      -m none -t 3000 -V "$seconds" -- "$build/bin/quarn" "$flags" -o out.c @@ \
       >"$work/afl-$name.log" 2>&1) &
   pids+=($!)
 done
@@ -59,3 +66,5 @@ for stats in "$work"/out/*/fuzzer_stats; do
   echo "== $stats"
   grep -E '^(execs_done|corpus_count|saved_crashes|saved_hangs|stability|bitmap_cvg)' "$stats"
 done
+total=$(cat "$work"/out/*/fuzzer_stats | awk -F: '/^execs_done/ {n += $2} END {print n + 0}')
+echo "executions in all: $total"
