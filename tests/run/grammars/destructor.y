@@ -1,9 +1,10 @@
 /* Values that are malloc'd strings, discarded by the parser in every way
    it discards them: popped in error recovery, the lookahead dropped while
    recovering, the stack and the lookahead left when an action accepts or
-   aborts, the stack left after an error it cannot recover from, and the
-   start symbol at acceptance, and everything on a stack that overflows
-   (YYMAXDEPTH is 10 here). Each destructor says what it drops; the
+   aborts, the stack left after an error it cannot recover from or after a
+   stack overflow (YYMAXDEPTH is 10 here), and the start symbol at
+   acceptance; not the right-hand side of an action that calls YYERROR,
+   which is the action's own. Each destructor says what it drops; the
    program counts allocations and releases. */
 %{
 #include <ctype.h>
@@ -36,6 +37,8 @@ void yyerror(const char *message);
 %destructor { printf("drop token %d\n", $$); } NUM
 %destructor { printf("drop sum %d\n", $$); } <*>
 %destructor { printf("drop %s\n", "untyped"); } <>
+/* Without -t the printer is compiled out, with nothing left unused. */
+%printer { fprintf(yyo, "%s", $$); } <text>
 %initial-action { allocated = released = 0; $<number>$ = 0; }
 %%
 input   : lines ;
@@ -48,6 +51,7 @@ line    : list ';'              { printf("list %s\n", $1); release($1); }
         | '!' list              { release($2); YYABORT; }
         | '?' list              { printf("accept %s\n", $2); release($2); YYACCEPT; }
         | '(' line
+        | '-' list              { release($2); YYERROR; }
         ;
 list    : item
         | list ',' item
