@@ -29,8 +29,9 @@ struct work_storage {
   std::vector<int32_t> successor_states;
   int transition_count = 0;
   std::vector<int32_t> reductions;
-  std::vector<int32_t> bucket_head;  // state_hash_size heads
+  std::vector<int32_t> bucket_head;  // state_hash_size heads at first
   std::vector<int32_t> bucket_next;  // per state
+  int hashed_states = 0;
 };
 
 work_storage *work;
@@ -67,12 +68,37 @@ state_core &create_state(int symbol) {
   return state;
 }
 
+uint32_t kernel_sum(const int32_t *kernel, std::size_t n) {
+  uint32_t sum = 0;
+  for (std::size_t k = 0; k < n; ++k) sum += uint32_t(kernel[k]);
+  return sum;
+}
+
+// Twice as many buckets (and one) once there are twice as many hashed
+// states as buckets, so that a chain stays a few states long however many
+// states a grammar has. Each state goes to the end of its new chain, in
+// the order of the state numbers; a kernel is in the table once, so the
+// order within a chain changes nothing that is found.
+void grow_state_hash() {
+  work_storage &w = *work;
+  w.bucket_head.assign(w.bucket_head.size() * 2 + 1, none);
+  std::vector<int32_t> chain_end(w.bucket_head.size(), none);
+  for (std::size_t k = 1; k < state_list.size(); ++k) {
+    const state_core &state = state_list[k];
+    const std::size_t key = kernel_sum(state.kernel.data(), state.kernel.size()) % w.bucket_head.size();
+    w.bucket_next[k] = none;
+    if (chain_end[key] == none)
+      w.bucket_head[key] = int32_t(k);
+    else
+      w.bucket_next[std::size_t(chain_end[key])] = int32_t(k);
+    chain_end[key] = int32_t(k);
+  }
+}
+
 int find_state(int symbol) {
   const int32_t *kernel = work->kernel_pool.data() + work->kernel_start[symbol];
   const std::size_t n = std::size_t(work->kernel_fill[symbol] - work->kernel_start[symbol]);
-  uint32_t sum = 0;
-  for (std::size_t k = 0; k < n; ++k) sum += uint32_t(kernel[k]);
-  const int key = int(sum % state_hash_size);
+  const int key = int(kernel_sum(kernel, n) % work->bucket_head.size());
 
   int32_t last = none;
   for (int32_t k = work->bucket_head[key]; k != none; k = work->bucket_next[std::size_t(k)]) {
@@ -86,6 +112,7 @@ int find_state(int symbol) {
     work->bucket_head[key] = number;
   else
     work->bucket_next[std::size_t(last)] = number;
+  if (++work->hashed_states > 2 * int(work->bucket_head.size())) grow_state_hash();
   return number;
 }
 

@@ -1,5 +1,9 @@
 // The symbol table: a fixed chained hash table of symbol entries, plus the
-// list of all entries in creation order.
+// list of all entries in creation order. The chains of the fixed table grow
+// with the grammar (its hash has 16384 values at most), so past a few
+// thousand symbols names are found through a map beside it, which keeps a
+// lookup at constant cost for grammars of any number of symbols; the chains
+// stay as they are.
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
@@ -14,6 +18,16 @@ symbol_entry *last_created_symbol;
 
 namespace {
 std::vector<symbol_entry *> chain_heads;
+// Filled once the table holds map_from_count entries, and kept from then on.
+std::unordered_map<std::string, symbol_entry *> entries_by_name;
+constexpr int map_from_count = 2048;
+bool names_mapped = false;
+
+symbol_entry *find_in_chain(const std::string &name, int chain) {
+  for (symbol_entry *s = chain_heads[std::size_t(chain)]; s; s = s->hash_next)
+    if (s->name == name) return s;
+  return nullptr;
+}
 // Entries live here so that their addresses stay fixed while the table grows.
 std::deque<symbol_entry> entries;
 // String literals that are second names of tokens, by their names.
@@ -25,6 +39,8 @@ std::unordered_set<std::string> used_literals;
 void init_symbol_table() {
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   entries.clear();
+  entries_by_name.clear();
+  names_mapped = false;
   literal_aliases.clear();
   used_literals.clear();
   first_created_symbol = nullptr;
@@ -38,9 +54,9 @@ int symbol_hash(const std::string &name) {
 }
 
 symbol_entry *find_symbol(const std::string &name) {
-  for (symbol_entry *s = chain_heads[symbol_hash(name)]; s; s = s->hash_next)
-    if (s->name == name) return s;
-  return nullptr;
+  if (!names_mapped) return find_in_chain(name, symbol_hash(name));
+  auto found = entries_by_name.find(name);
+  return found == entries_by_name.end() ? nullptr : found->second;
 }
 
 symbol_entry *literal_alias(const std::string &name) {
@@ -68,9 +84,13 @@ void declare_literal_alias(symbol_entry *token, const std::string &name) {
 }
 
 symbol_entry *lookup_symbol(const std::string &name) {
-  int i = symbol_hash(name);
-  for (symbol_entry *s = chain_heads[i]; s; s = s->hash_next)
-    if (s->name == name) return s;
+  const int i = symbol_hash(name);
+  if (!names_mapped) {
+    if (symbol_entry *s = find_in_chain(name, i)) return s;
+  } else {
+    auto found = entries_by_name.find(name);
+    if (found != entries_by_name.end()) return found->second;
+  }
 
   // symbol_count counts the end-of-input symbol 0 as well as every entry.
   if (symbol_count >= count_limit) too_many("symbols", symbol_count + 1LL);
@@ -79,6 +99,13 @@ symbol_entry *lookup_symbol(const std::string &name) {
   s.name = name;
   s.hash_next = chain_heads[i];
   chain_heads[i] = &s;
+  if (names_mapped) {
+    entries_by_name.emplace(name, &s);
+  } else if (entries.size() >= std::size_t(map_from_count)) {
+    entries_by_name.reserve(entries.size() * 2);
+    for (symbol_entry &e : entries) entries_by_name.emplace(e.name, &e);
+    names_mapped = true;
+  }
   if (last_created_symbol)
     last_created_symbol->next_created = &s;
   else
@@ -94,6 +121,8 @@ symbol_entry *lookup_symbol(const std::string &name) {
 
 void release_symbol_table() {
   entries.clear();
+  std::unordered_map<std::string, symbol_entry *>().swap(entries_by_name);
+  names_mapped = false;
   chain_heads.assign(SYMBOL_HASH_SIZE, nullptr);
   first_created_symbol = nullptr;
   last_created_symbol = nullptr;

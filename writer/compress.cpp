@@ -35,13 +35,11 @@ namespace {
 std::vector<int32_t> goto_target_tally;
 std::vector<int32_t> offsets_taken;
 
-// The tokens whose entry of action_buffer build_action_row made non-zero
-// (entries set to 0 again stay listed), so that neither clearing the row
-// nor collecting its vector walks every token.
+// The tokens whose entry of action_buffer build_action_row made non-zero,
+// each once (entries set to 0 again stay listed), so that neither clearing
+// the row nor collecting its vector walks every token: a row costs what it
+// holds, not the number of tokens.
 std::vector<int32_t> row_tokens;
-// The same tokens as a bit set, so that the vector collects them in
-// ascending order without sorting.
-std::vector<uint64_t> row_token_bits;
 // The entries of the vector being recorded, reused from vector to vector.
 std::vector<int32_t> entry_keys, entry_values;
 
@@ -99,10 +97,7 @@ int next_free_cell(int cell) {
 }
 
 void set_row_entry(int token, int32_t value) {
-  if (action_buffer[token] == 0) {
-    row_tokens.push_back(int32_t(token));
-    row_token_bits[std::size_t(token) >> 6] |= uint64_t(1) << (token & 63);
-  }
+  if (action_buffer[token] == 0) row_tokens.push_back(int32_t(token));
   action_buffer[token] = value;
 }
 
@@ -153,7 +148,6 @@ int build_action_row(int state) {
   for (int32_t token : row_tokens)
     if (token < int(action_buffer.size())) action_buffer[token] = 0;
   row_tokens.clear();
-  row_token_bits.assign(std::size_t(set_words(int(action_buffer.size()))), 0);
   int default_rule = 0;
   bool no_default = false;
   const reduction_list *reductions = state_reductions[state];
@@ -221,13 +215,14 @@ int build_action_row(int state) {
 void record_state_vector(int state) {
   entry_keys.clear();
   entry_values.clear();
-  for (std::size_t word = 0; word < row_token_bits.size(); ++word)
-    for (uint64_t bits = row_token_bits[word]; bits; bits &= bits - 1) {
-      int token = int(word * 64) + std::countr_zero(bits);
-      if (action_buffer[token] == 0) continue;
-      entry_keys.push_back(int32_t(token));
-      entry_values.push_back(action_buffer[token]);
-    }
+  // A token is listed once: it is listed when its entry turns non-zero,
+  // and no entry turns non-zero again once one has been set back to 0.
+  std::sort(row_tokens.begin(), row_tokens.end());
+  for (int32_t token : row_tokens) {
+    if (action_buffer[token] == 0) continue;
+    entry_keys.push_back(token);
+    entry_values.push_back(action_buffer[token]);
+  }
   if (!entry_keys.empty()) make_vector(state, entry_keys, entry_values);
 }
 
@@ -325,6 +320,52 @@ int find_identical_vector(int position) {
   return j == -1 ? -1 : packing_order[j];
 }
 
+namespace {
+
+// The shape of a vector: its keys less its first key. The cells where a
+// shape fits only become fewer as vectors are placed (cells are never
+// freed), so the lowest cell at which a shape's first entry fitted (the
+// cells only: the offset may still have been taken) bounds the search of
+// every later vector of that shape from below. Generated and real grammars
+// repeat their shapes by the thousand, and without the bound each of them
+// would walk the same crowded stretch of the table again.
+struct shape_bound {
+  int vector;  // a vector of the shape, to tell shapes of one hash apart
+  int cell;    // the lowest cell its first entry fitted at
+};
+std::unordered_map<uint64_t, shape_bound> shape_bounds;
+
+// The same for vectors of equal keys, by offset: a vector of the keys of
+// one placed before fits at no offset below the one that vector got, nor
+// at that one, which is taken.
+struct keys_bound {
+  int vector;
+  int offset;
+};
+std::unordered_map<uint64_t, keys_bound> keys_bounds;
+constexpr int bounded_search_from = 4096;
+
+uint64_t keys_hash(const std::vector<int32_t> &keys) {
+  uint64_t hash = 0x84222325cbf29ce4u;
+  for (int32_t key : keys) hash = (hash ^ uint64_t(uint32_t(key))) * 0x100000001b3u;
+  return hash;
+}
+
+uint64_t shape_hash(const std::vector<int32_t> &keys) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (int32_t key : keys) hash = (hash ^ uint64_t(uint32_t(key - keys.front()))) * 0x100000001b3u;
+  return hash;
+}
+
+bool same_shape(const std::vector<int32_t> &a, const std::vector<int32_t> &b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k] - a.front() != b[k] - b.front()) return false;
+  return true;
+}
+
+}  // namespace
+
 int pack_vector(int position) {
   int vector = packing_order[position];
   const std::vector<int32_t> &keys = vector_keys[vector];
@@ -334,26 +375,49 @@ int pack_vector(int position) {
   const int last_key = keys.back();
   const int size = int(keys.size());
 
-  // First fit from the first free cell on, 64 consecutive offsets at a
-  // time: one word per entry (bit j: offset + j collides on that entry's
-  // cell), then the word of offsets already given. The table ends nowhere:
-  // past its last used cell every offset fits, so the search ends there at
-  // the latest.
-  int offset = next_free_cell(first_free_cell) - first_key;
+  int start_cell = next_free_cell(first_free_cell);
+  // The bounds pay for themselves from some thousands of vectors on;
+  // below, the plain search is cheaper than keeping them.
+  shape_bound *bound = nullptr;
+  keys_bound *same_keys = nullptr;
+  int shape_start = start_cell;
+  if (packed_vector_count >= bounded_search_from) {
+    auto [shape_slot, new_shape] =
+        shape_bounds.try_emplace(shape_hash(keys), shape_bound{vector, start_cell});
+    bound = &shape_slot->second;
+    if (!new_shape && same_shape(vector_keys[bound->vector], keys))
+      start_cell = std::max(start_cell, bound->cell);
+    // A search that begins above the shape's bound learns nothing of the
+    // cells below where it begins, and leaves the bound as it is.
+    shape_start = start_cell;
+    auto [keys_slot, new_keys] = keys_bounds.try_emplace(keys_hash(keys), keys_bound{vector, 0});
+    same_keys = &keys_slot->second;
+    if (!new_keys && vector_keys[same_keys->vector] == keys)
+      start_cell = std::max(start_cell, same_keys->offset + 1 + first_key);
+  }
+
+  // First fit from there on, 64 consecutive offsets at a time: one word
+  // per entry (bit j: offset + j collides on that entry's cell), then the
+  // word of offsets already given. The table ends nowhere: past its last
+  // used cell every offset fits, so the search ends there at the latest.
+  int offset = start_cell - first_key;
+  int fitting_cell = -1;
   for (;; offset += 64) {
-    reserve_cells(int64_t(offset) + last_key + 1);
+    if (int64_t(offset) + last_key + 128 >= cell_capacity) reserve_cells(int64_t(offset) + last_key + 1);
     uint64_t blocked = 0;
     for (int k = 0; k < size && blocked != ~uint64_t(0); ++k)
       blocked |= bits_from(cell_used, offset + keys[k]);
     if (blocked == ~uint64_t(0)) continue;
+    if (fitting_cell < 0) fitting_cell = offset + std::countr_zero(~blocked) + first_key;
     blocked |= bits_from(offset_bits, offset + offset_base);
     if (blocked != ~uint64_t(0)) {
       offset += std::countr_zero(~blocked);
       break;
     }
   }
+  if (bound && start_cell == shape_start) *bound = shape_bound{vector, fitting_cell};
+  if (same_keys) *same_keys = keys_bound{vector, offset};
 
-  reserve_cells(int64_t(offset) + last_key + 1);
   for (int k = 0; k < size; ++k) {
     int cell = offset + keys[k];
     packed_values[cell] = values[k];
@@ -381,6 +445,8 @@ void place_vectors() {
   first_free_cell = 0;
   last_used_cell = 0;
   offsets_taken.assign(packed_vector_count, 0);
+  shape_bounds.clear();
+  keys_bounds.clear();
   find_identical_vectors();
 
   for (int position = 0; position < packed_vector_count; ++position) {
@@ -401,6 +467,8 @@ void place_vectors() {
   release(cell_used);
   release(offset_bits);
   release(identical_position);
+  std::unordered_map<uint64_t, shape_bound>().swap(shape_bounds);
+  std::unordered_map<uint64_t, keys_bound>().swap(keys_bounds);
 }
 
 void write_compressed_tables(text_buffer &out) {
@@ -417,7 +485,6 @@ void write_compressed_tables(text_buffer &out) {
                      [&](int k) { return int(default_rules[k]); });
   release(action_buffer);
   release(row_tokens);
-  release(row_token_bits);
   release_state_structures();
 
   std::vector<int32_t> default_gotos(nonterminal_count);

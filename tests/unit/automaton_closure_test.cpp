@@ -1,6 +1,10 @@
 // Bit matrix closures and LR(0) item closure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "automaton/bitset.h"
 #include "automaton/closure.h"
 #include "automaton/derivations.h"
@@ -57,18 +61,17 @@ TEST_F(ItemClosure, InitialStateAndKernels) {
   EXPECT_EQ(closure_of({2, 9}), (std::vector<int>{2, 4, 6, 8, 9}));
 }
 
-TEST_F(ItemClosure, MutualFirstSymbolsGiveEqualRows) {
+TEST_F(ItemClosure, MutualFirstSymbolsEnterEachOther) {
+  // Items: 0 A 1 -1 | 2 B 3 'a' 4 -2 | 5 'c' 6 -3 | 7 A 8 'b' 9 -4 |
+  // 10 'd' 11 -5 | 12 'e' 13 A 14 -6. A and B stand first in each other's
+  // rules: before either, all four rules of A and B are entered.
   prepare("S: A; A: B 'a' | 'c'; B: A 'b' | 'd'; C: 'e' A;");
-  const int A = symbol_number("A"), B = symbol_number("B"), C = symbol_number("C");
-  std::vector<bit_word> a(first_derivations.row(A - token_count),
-                          first_derivations.row(A - token_count) + rule_set_words);
-  std::vector<bit_word> b(first_derivations.row(B - token_count),
-                          first_derivations.row(B - token_count) + rule_set_words);
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(set_members(a.data(), rule_count + 1), (std::vector<int>{2, 3, 4, 5}));
-  // C occurs nowhere after a dot and first symbol only of its own rule.
-  EXPECT_EQ(set_members(first_derivations.row(C - token_count), rule_count + 1),
-            (std::vector<int>{6}));
+  EXPECT_EQ(closure_of({0}), (std::vector<int>{0, 2, 5, 7, 10}));
+  EXPECT_EQ(closure_of({13}), (std::vector<int>{2, 5, 7, 10, 13}));
+  // C is entered by nothing: before 'e' the kernel stays alone, and one
+  // closure leaves nothing behind for the next.
+  EXPECT_EQ(closure_of({12}), (std::vector<int>{12}));
+  EXPECT_EQ(closure_of({3, 8}), (std::vector<int>{3, 8}));
 }
 
 TEST_F(ItemClosure, EmptyRuleAndRuleWithoutRules) {
@@ -96,6 +99,65 @@ TEST_F(ItemClosure, RulesInLaterWords) {
   std::vector<int> initial = closure_of({});
   ASSERT_EQ(initial.size(), 66u);
   for (int r = 1; r <= 66; ++r) EXPECT_EQ(initial[std::size_t(r - 1)], rule_rhs_start[r]);
+}
+
+// Closures against a plain fixpoint written from the definition (add the
+// first item of every rule of a nonterminal after a dot until nothing
+// changes), on random grammars whose first symbols chain, branch and
+// cycle: a small one, which gets the matrix of rules, and one of 400
+// nonterminals and 1000 rules, which gets the walk over the sparse graph.
+std::vector<int> plain_closure(const std::vector<int32_t> &kernel) {
+  std::set<int> items(kernel.begin(), kernel.end());
+  if (kernel.empty())
+    for (int r = 1; r <= rule_count; ++r)
+      if (rule_lhs[r] == start_symbol) items.insert(rule_rhs_start[r]);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int item : std::vector<int>(items.begin(), items.end())) {
+      int x = rule_items[item];
+      if (x < token_count) continue;
+      for (int r = 1; r <= rule_count; ++r)
+        if (rule_lhs[r] == x) changed |= items.insert(rule_rhs_start[r]).second;
+    }
+  }
+  return std::vector<int>(items.begin(), items.end());
+}
+
+TEST_F(ItemClosure, SameAsThePlainFixpointSmallAndLarge) {
+  std::mt19937 random(1207);
+  for (int nonterminals : {12, 400}) {
+    std::string text;
+    int rules = 0;
+    for (int a = 0; a < nonterminals; ++a) {
+      text += "N" + std::to_string(a) + ":";
+      const int alternatives = 1 + int(random() % 4);
+      for (int k = 0; k < alternatives; ++k, ++rules) {
+        if (k) text += " |";
+        for (int s = 0, length = int(random() % 4); s < length; ++s)
+          text += random() % 3 ? " N" + std::to_string(random() % nonterminals)
+                               : " 't" + std::to_string(random() % 5) + "'";
+      }
+      text += ";";
+    }
+    free_item_closure();
+    prepare(text);
+    ASSERT_EQ(rule_count, rules);
+    ASSERT_EQ(nonterminal_count * (rule_count + 1) > 65536, nonterminals == 400);
+    ASSERT_EQ(closure_of({}), plain_closure({}));
+    // Every item after the first of its rule, alone and with the next one.
+    std::vector<int32_t> later;
+    for (int r = 1; r <= rule_count; ++r)
+      for (int item = rule_rhs_start[r]; rule_items[item] > 0; ++item)
+        if (item > rule_rhs_start[r]) later.push_back(int32_t(item));
+    ASSERT_GT(later.size(), 20u);
+    for (std::size_t k = 0; k < later.size(); ++k) {
+      ASSERT_EQ(closure_of({later[k]}), plain_closure({later[k]})) << later[k];
+      if (k + 1 < later.size()) {
+        std::vector<int32_t> pair{later[k], later[k + 1]};
+        ASSERT_EQ(closure_of(pair), plain_closure(pair)) << later[k];
+      }
+    }
+  }
 }
 
 }  // namespace

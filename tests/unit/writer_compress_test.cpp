@@ -337,6 +337,51 @@ TEST(Placement, SameAsThePlainFirstFitSearch) {
   EXPECT_GT(past_16_bits, 0);
 }
 
+// From some thousands of vectors on, the search starts where an earlier
+// vector of the same shape (keys less the first key) or of the same keys
+// left off: the same placement as the plain search, on sets where most
+// vectors repeat an earlier one's shape, shifted, or its keys with other
+// values, between vectors of shapes of their own.
+TEST(Placement, BoundedSearchSameAsThePlainFirstFit) {
+  std::mt19937 random(20270102);
+  for (int round = 0; round < 3; ++round) {
+    const int count = 5000 + int(random() % 500);
+    const int states = count - 200;
+    state_count = states;
+    allocate_vectors(count);
+    std::vector<std::vector<int32_t>> keys(count), values(count);
+    for (int v = 0; v < count; ++v) {
+      const int kind = int(random() % 4);
+      const int earlier = v > 0 ? int(random() % v) : 0;
+      if (kind == 0 && v > 0 && !keys[earlier].empty()) {
+        const int32_t shift = int32_t(random() % 50);  // the same shape
+        for (int32_t key : keys[earlier]) keys[v].push_back(key + shift);
+      } else if (kind == 1 && v > 0 && !keys[earlier].empty()) {
+        keys[v] = keys[earlier];  // the same keys
+      } else {
+        const int size = 1 + int(random() % (round == 2 ? 12 : 4));
+        for (int k = 0, key = int(random() % 300); k < size; ++k) {
+          keys[v].push_back(int32_t(key));
+          key += 1 + int(random() % (round == 1 ? 200 : 5));
+        }
+      }
+      for (std::size_t k = 0; k < keys[v].size(); ++k) values[v].push_back(int32_t(1 + random() % 3));
+      set_vector(v, keys[v], values[v]);
+    }
+    sort_vectors();
+    ASSERT_GE(packed_vector_count, 4096);
+    const reference::placement expected = reference::place(keys, values, packing_order, states);
+    place_vectors();
+    const std::size_t used = std::size_t(expected.last_used) + 1;
+    ASSERT_EQ(vector_offset, expected.offsets) << "round " << round;
+    ASSERT_EQ(std::vector<int32_t>(packed_values.begin(), packed_values.begin() + long(used)),
+              std::vector<int32_t>(expected.values.begin(), expected.values.begin() + long(used)))
+        << "round " << round;
+    ASSERT_EQ(first_free_cell, expected.first_free) << "round " << round;
+    ASSERT_EQ(last_used_cell, expected.last_used) << "round " << round;
+  }
+}
+
 // Where the 16-bit table used to end: cells 0 .. 32689 are taken by one
 // wide vector; what follows ends at cell 32699 or goes on past it, the
 // search going on across the first table's size as it grows.
