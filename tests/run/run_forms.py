@@ -19,6 +19,7 @@ import re
 import sys
 import tempfile
 
+import dialect_forms
 import run_parsers
 from run_parsers import Failure
 
@@ -526,170 +527,10 @@ void yyerror(const char *message)
          yyerror("static void yyerror(const char *message)") + MAIN,
          files={"other.c": "int yyval = 7;\nint yylval = 8;\n"}),
 
-    # %code in each of its places, each needed there: top before the
-    # prologue that tests for it, requires before the union that uses its
-    # type (though written after the %union), provides after the value
-    # type it names, the unqualified block after all of them and in the
-    # parser file only (the lexer, which includes the header, would get a
-    # second definition of value_total otherwise).
-    form("%code top, requires, provides and plain in the parser and the header",
-         grammar=r"""%code top {
-#define TOP_CAME_FIRST 1
-}
-%{
-#include <stdio.h>
-#ifndef TOP_CAME_FIRST
-#error "the %code top text is not first"
-#endif
-int yylex(void);
-void yyerror(const char *);
-%}
-%union { struct sum_value sum; }
-%code requires {
-struct sum_value { int total; };
-}
-%code provides {
-int value_total(YYSTYPE v);
-}
-%code {
-int value_total(YYSTYPE v) { return v.sum.total; }
-}
-%token <sum> NUM
-%type <sum> expr
-%%
-input   : /* empty */
-        | input expr '\n'   { YYSTYPE v; v.sum = $2; printf("%d\n", value_total(v)); }
-        ;
-expr    : NUM
-        | expr '+' NUM      { $$.total = $1.total + $3.total; }
-        ;
-%%
-void yyerror(const char *message)
-{
-  printf("error: %s\n", message);
-}
-
-int main(void)
-{
-  return yyparse();
-}
-""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
-#include "g.h"
-int yylex(void)
-{
-  int c = getchar();
-  if (c == EOF)
-    return 0;
-  if (c >= '0' && c <= '9') {
-    yylval.sum.total = c - '0';
-    if (value_total(yylval) != c - '0')
-      return 0;
-    return NUM;
-  }
-  return c;
-}
-"""}, runs=[("1+2\n4\n", "3\n4\n")]),
-
-    # Line comments as grammars written for newer yaccs hold them, in
-    # every place: the declarations, the rules, the actions, the %{ %}
-    # text and the trailing text, with quotes and braces inside them that
-    # must not start a string or end a block. The C text's own comments
-    # need C99 or later.
-    form("// comments with quotes and braces in every place",
-         grammar=r"""// the grammar's first line: it's a comment
-%{
-#include <stdio.h>
-// yylex's and yyerror's declarations, don't lose them
-int yylex(void);
-void yyerror(const char *);
-%}
-%union {
-  int number; // the value's "number" member
-}
-%token <number> NUM // a digit's value, e.g. '7'
-%type <number> expr
-%%
-input   : /* empty */
-        | input expr '\n'   { printf("%d\n", $2); } // it's printed
-        ;                   // that's all of input
-expr    : NUM               { $$ = $1; // a '}' or a "}" in here is no end
-                            }
-        | expr '+' NUM      { $$ = $1 + $3; }
-        ;
-%%
-// the trailing text's comment: it's C too
-void yyerror(const char *message)
-{
-  printf("error: %s\n", message); // the message's text
-}
-
-int main(void)
-{
-  return yyparse();
-}
-""", options=["-d"], standards=["c99", "c11", "c17", "c2x"], files={"lexer.c": r"""#include <stdio.h>
-#include "g.h"
-int yylex(void)
-{
-  int c = getchar();
-  if (c == EOF)
-    return 0;
-  if (c >= '0' && c <= '9') {
-    yylval.number = c - '0';
-    return NUM;
-  }
-  return c;
-}
-"""}, runs=[("1+2\n4\n", "3\n4\n")]),
-
-    # %define in its three spellings: a pure parser (full), a value type
-    # of its own, a token prefix in the #define lines, verbose messages,
-    # and %param handing one declaration to both yyparse and yylex.
-    form("%define api.pure full, api.value.type, api.token.prefix, parse.error, %param",
-         grammar=r"""%define api.pure full
-%define api.value.type {double}
-%define api.token.prefix {TOK_}
-%define parse.error "verbose"
-%param { int *count }
-%{
-#include <stdio.h>
-%}
-%code provides {
-int yylex(YYSTYPE *value, int *count);
-void yyerror(int *count, const char *message);
-}
-%token NUM
-%%
-top     : NUM NUM         { ++*count; printf("%g\n", $1 / $2); }
-        ;
-%%
-void yyerror(int *count, const char *message)
-{
-  (void) count;
-  printf("error: %s\n", message);
-}
-
-int main(void)
-{
-  int count = 0;
-  int status = yyparse(&count);
-  printf("%d %d\n", status, count);
-  return 0;
-}
-""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
-#include "g.h"
-int yylex(YYSTYPE *value, int *count)
-{
-  int c = getchar();
-  (void) count;
-  if (c >= '0' && c <= '9') {
-    *value = c - '0';
-    return TOK_NUM;
-  }
-  return c == EOF || c == '\n' ? 0 : c;
-}
-"""}, runs=[("52\n", "2.5\n0 1\n"), ("5\n", "error: syntax error, unexpected end of input, expecting NUM\n1 0\n")]),
 ]
+
+# The forms of the newer dialect's declarations.
+FORMS += dialect_forms.forms(form)
 
 # Lines whose place the "line numbers" check reads from the files.
 MAIN_MARK = 'printf("%s:%d\\n", __FILE__, __LINE__);'
