@@ -274,7 +274,7 @@ class ParserTables:
         for m in re.finditer(r"^#define\t(YY[A-Z]+)\t+(-?\d+)$", text, re.M):
             self.defines[m.group(1)] = int(m.group(2))
         tables = {}
-        for m in re.finditer(r"static const (?:short|char|char \* const) "
+        for m in re.finditer(r"static const (?:short|int|char|char \* const) "
                              r"(yy[a-z0-9]+)\[\] = \{(.*?)\n\};", text, re.S):
             tables[m.group(1)] = m.group(2)
         def numbers(name):

@@ -162,6 +162,7 @@ bool action_text_mentions(const char *name) {
 // The byacc macros that the trailing text or the actions use, before the
 // trailing text, unless the %{ %} text had them written already.
 void write_byacc_macros_for(const trailing_text &text) {
+  if (semantic_parser) return;
   macro_mentions found;
   scan_macro_mentions(text.data, text.size, byacc_macro_names, BYACC_MACRO_COUNT, found);
   if (!found.mentioned && action_text_mentions(byacc_macro_names[BYACC_ERROR_CALL]))

@@ -201,9 +201,10 @@ void write_parser() {
   write_token_translation(out);
   if (semantic_parser) write_rhs_tables(out);
   release(rule_items);
-  // The symbol of each state, for the semantic skeleton and for the
-  // destructors of the values that the parser discards.
-  if (semantic_parser || !destructor_pieces.empty()) write_state_symbols(out);
+  // The symbol of each state, for the semantic skeleton, for the
+  // destructors of the values that the parser discards and for the
+  // printers of those it pops.
+  if (semantic_parser || !destructor_pieces.empty() || !printer_pieces.empty()) write_state_symbols(out);
   write_rule_tables(out);
   out.flush(parser_file);
 

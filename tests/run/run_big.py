@@ -14,6 +14,9 @@ the last kinds (the lowest and highest numbers of every table). Every
 answer must agree with the Earley recognizer of earley.py, which reads the
 grammar text and knows nothing of quarn's tables. The grammar must go past
 16 bits somewhere: a check fails when every table of the parser is short.
+A copy of the grammar with the last kind's rule given twice has one
+reduce/reduce conflict: its -x explanation, -v report and -g graph must
+name the same state, and the example must be the last kind's sentence.
 """
 
 import argparse
@@ -148,6 +151,7 @@ def main():
             raise Failure("every table of the parser is short: the grammar fits 16 bits")
         codes = earley.token_codes(parser_text, grammar)
         check_report(workdir, parser_text)
+        conflict_state = check_conflict(workdir, source, grammar, args.kinds)
 
         binaries = []
         for cc in ("gcc", "clang"):
@@ -173,8 +177,10 @@ def main():
                 if (answer == "1") != member:
                     raise Failure("%s: sentence %s: parser says %s, Earley says %d" % (
                         binary, " ".join(sentence[:60]), answer, member))
-    print("%s %d: %s; %d sentences (%d in the language) agree with Earley on %d binaries" % (
-        args.shape, args.kinds, ", ".join(sorted(types)), len(table), sum(expected), len(binaries)))
+    print("%s %d: %s; %d sentences (%d in the language) agree with Earley on %d binaries; "
+          "the doubled rule's conflict in state %d" % (
+              args.shape, args.kinds, ", ".join(sorted(types)), len(table), sum(expected),
+              len(binaries), conflict_state))
 
 
 def check_report(workdir, parser_text):
@@ -189,6 +195,30 @@ def check_report(workdir, parser_text):
     nodes = set(re.findall(r"^  s(\d+) \[", graph, re.M))
     if len(nodes) != states:
         raise Failure("the graph draws %d states of %d" % (len(nodes), states))
+
+
+def check_conflict(workdir, source, grammar, kinds):
+    keyword = "KW%d" % (kinds - 1)
+    lhs, rhs = next((l, r) for l, r in grammar.rules if keyword in r)
+    twice = source.replace("\n%%\n", "\n%%%%\n%s : %s ;\n" % (lhs, " ".join(rhs)), 1)
+    with open(os.path.join(workdir, "twice.y"), "w") as f:
+        f.write(twice)
+    result = run([QUARN, "-x", "-v", "-g", "twice.y"], workdir)
+    explained = re.search(r"^twice\.y:\d+: conflict in state (\d+) on ", result.stderr, re.M)
+    if result.returncode != 0 or not explained:
+        raise Failure("quarn -x twice.y: status %d\n%s" % (result.returncode, result.stderr[:2000]))
+    state = int(explained.group(1))
+    example = re.search(r"^  example: (.*)$", result.stderr, re.M)
+    if not example or not example.group(1).startswith(keyword + " "):
+        raise Failure("the example does not begin with %s:\n%s" % (keyword, result.stderr[:2000]))
+    with open(os.path.join(workdir, "twice.out"), encoding="latin-1") as f:
+        if "State %d contains 1 reduce/reduce conflict." % state not in f.read():
+            raise Failure("the report does not give the conflict to state %d" % state)
+    with open(os.path.join(workdir, "twice.dot"), encoding="latin-1") as f:
+        node = re.search(r"^  s%d \[label=.*\bcolor=red\b" % state, f.read(), re.M)
+    if not node:
+        raise Failure("the graph does not mark state %d" % state)
+    return state
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
    locations and a parameter of its own, under -p: the pieces see @$ and
    the parameter, the initial action runs at the start of every parse (it
    sets the column the lexer starts from and resets the counts), and the
-   trace prints the values of the tokens it reads and drops. */
+   trace prints the values of the tokens it reads and drops and of the
+   symbols it pops. */
 %{
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,6 +34,7 @@ static void release(struct counts *counts, char *text)
 %destructor { printf("drop token %s at %d\n", $$, @$.first_column); release(counts, $$); } WORD
 %destructor { printf("drop word %s at %d\n", $<text>$, @$.first_column); release(counts, $$); } <text>
 %printer { fprintf(yyo, "%s@%d", $$, @$.first_column); } WORD
+%printer { fprintf(yyo, "word %s", $$); } <text>
 %initial-action { @$.last_column = 10; counts->allocated = counts->released = 0; }
 %%
 start   : /* empty */
@@ -76,7 +78,8 @@ static void yyerror(YYLTYPE *location, struct counts *counts, const char *messag
 /* Two parses of the same input, each with its own counts. With a second
    argument the second parse is traced into a file, and the trace's lines
    about tokens read and dropped, which carry the printer's output, are
-   copied to standard output. */
+   copied to standard output, and those about symbols popped without their
+   state numbers. */
 static void parse(const char *input, int trace)
 {
   struct counts counts;
@@ -100,8 +103,12 @@ static void parse(const char *input, int trace)
   if (!log)
     return;
   while (fgets(line, sizeof line, log))
-    if (strncmp(line, "Reading", 7) == 0 || strncmp(line, "Error: discarding", 17) == 0)
+    if (strncmp(line, "Reading", 7) == 0 || strncmp(line, "Error: discarding", 17) == 0) {
       fputs(line, stdout);
+    } else if (strncmp(line, "Error: popping", 14) == 0) {
+      const char *value = strstr(line, " = ");
+      printf("Error: popping%s", value ? value : "\n");
+    }
   fclose(log);
 }
 
