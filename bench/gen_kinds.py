@@ -23,16 +23,19 @@ import sys
 OPERATORS = ["'|'", "'^'", "'&'", "'<'", "'>'", "'+'", "'-'", "'*'", "'/'", "'%'"]
 
 
-def expression(lines):
+def expression(lines, with_list=False):
     lines.append("expr : " + "\n     | ".join("expr %s expr" % op for op in OPERATORS)
                  + "\n     | '(' expr ')' | ID | NUM ;")
-    lines.append("list : expr | list ',' expr ;")
+    # Only a shape that uses the list gets its rules: rules that no
+    # statement reaches are never reduced, and quarn warns about them.
+    if with_list:
+        lines.append("list : expr | list ',' expr ;")
 
 
 def shape_assign(kinds):
     rules = ["stmt : " + "\n     | ".join("KW%d ID '=' expr ';' | KW%d '(' list ')' ';'" % (i, i)
                                          for i in range(kinds)) + " ;"]
-    expression(rules)
+    expression(rules, with_list=True)
     return rules
 
 

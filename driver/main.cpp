@@ -21,8 +21,10 @@ int main(int argc, char **argv) {
   read_grammar();
   build_derivations();
   find_nullable();
+  find_useless_rules();
   build_lr0_states();
   compute_lalr_lookaheads();
+  if (explain_flag) keep_unresolved_tables();
   resolve_conflicts();
   if (verbose_flag)
     write_state_report();

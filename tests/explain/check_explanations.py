@@ -113,6 +113,8 @@ class Parser:
         self.conflicts = {}              # (state, token name) -> (shift?, {rules})
         self.errors = set()              # (state, token name): nonassociative errors
         self.edges = {}                  # state -> the states its shifts and gotos enter
+        self.named_edges = {}            # state -> (symbol name, target) of each
+        self.kernels = {}                # state -> its kernel items (rule, dot)
         gotos = []                       # (state, name, target)
         state = None
         for line in report.split("\n"):
@@ -122,8 +124,11 @@ class Parser:
                 continue
             m = re.match(r"    (\S+)  ->  (.*?)   \((\d+)\)$", line)
             if m:
-                rhs = [w for w in re.findall(SYMBOL, m.group(2)) if w != "."]
+                words = re.findall(SYMBOL, m.group(2))
+                rhs = [w for w in words if w != "."]
                 self.rules[int(m.group(3))] = (m.group(1), rhs)
+                if state is not None and "." in words and words.index(".") > 0:
+                    self.kernels.setdefault(state, set()).add((int(m.group(3)), words.index(".")))
                 continue
             m = re.match(r"    (%s) *\terror \(nonassociative\)$" % SYMBOL, line)
             if m and state is not None:
@@ -134,6 +139,7 @@ class Parser:
                 name, kind, n = m.group(1), m.group(2), int(m.group(3))
                 if kind in ("shift", "goto"):
                     self.edges.setdefault(state, set()).add(n)
+                    self.named_edges.setdefault(state, set()).add((name, n))
                 if kind == "goto":
                     gotos.append((state, name, n))
                 elif name != "$default":
@@ -251,16 +257,19 @@ def check_tree(parser, tree):
 
 # ---- canonical LR(1), for the LR(1) claims ----------------------------------
 
-def lr1_reduces_together(parser, first, second, token):
-    """Whether some canonical LR(1) state reduces both rules on the token."""
+def lr1_reduces_together(parser, state, first, second, token):
+    """Whether a canonical LR(1) state whose core is the LALR(1) state's
+    reduces both rules on the token."""
     if not hasattr(parser, "lr1_reductions"):
         parser.lr1_reductions = lr1_reductions(parser)
-    return any(first in done and second in done
-               for done in (state.get(token, set()) for state in parser.lr1_reductions))
+    kernel = frozenset(parser.kernels.get(state, ()))
+    return any(first in done.get(token, set()) and second in done.get(token, set())
+               for core, done in parser.lr1_reductions if core == kernel)
 
 
 def lr1_reductions(parser):
-    """Per canonical LR(1) state, the rules it reduces on each token."""
+    """Per canonical LR(1) state, its kernel items (rule, dot) and the
+    rules it reduces on each token."""
     rules = parser.rules
     nonterminals = {lhs for lhs, _ in rules.values()}
     by_lhs = {}
@@ -313,7 +322,7 @@ def lr1_reductions(parser):
         for r, dot, la in state:
             if dot == len(rules[r][1]):
                 done.setdefault(la, set()).add(r)
-        result.append(done)
+        result.append((frozenset((r, dot) for r, dot, _ in state if dot > 0), done))
         for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
             nxt = closure({(r, dot + 1, la) for r, dot, la in state
                            if dot < len(rules[r][1]) and rules[r][1][dot] == x})
@@ -321,6 +330,20 @@ def lr1_reductions(parser):
                 seen.add(nxt)
                 work.append(nxt)
     return result
+
+
+def productive_symbols(parser):
+    """The tokens and the nonterminals that derive some string of tokens."""
+    nonterminals = {lhs for lhs, _ in parser.rules.values()}
+    symbols = {x for _, rhs in parser.rules.values() for x in rhs if x not in nonterminals}
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in parser.rules.values():
+            if lhs not in symbols and all(x in symbols or x not in nonterminals for x in rhs):
+                symbols.add(lhs)
+                changed = True
+    return symbols
 
 
 def random_grammar(seed):
@@ -478,16 +501,20 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                 fail("%s: 'ambiguous' without two different derivations of the example" % where)
         elif any(line.startswith("  LR(1), not LALR(1)") for line in block):
             kind = "lr1"
-            if shift or len(rules) != 2 or lr1_reduces_together(parser, *sorted(rules), token):
+            if shift or len(rules) != 2 or lr1_reduces_together(parser, state, *sorted(rules), token):
                 fail("%s: claims a merge, but an LR(1) state reduces both" % where)
         elif any("two tokens of lookahead" in line for line in block):
             kind = "two"
         if any(line.startswith("  no example: ") for line in block):
             kind = "unreachable"
+            # Over every transition, or, when the block blames a nonterminal
+            # that derives no string of tokens, over those on symbols that do.
+            useful = productive_symbols(parser) if any(
+                "derives no string of tokens" in line for line in block) else None
             reached, work = {0}, [0]
             while work:
-                for n in parser.edges.get(work.pop(), ()):
-                    if n not in reached:
+                for name, n in parser.named_edges.get(work.pop(), ()):
+                    if n not in reached and (useful is None or name in useful):
                         reached.add(n)
                         work.append(n)
             if state in reached or example is not None:

@@ -510,7 +510,13 @@ def case_error_without_lookahead(q):
     for text in ("%token A\n%%\ns : error c ;\nc : c A ;\n",
                  "%semantic_parser\n%token A\n%%\ns : error c ;\nc : c A ;\n"):
         run = q.run(text)
-        run.expect(0, "")
+        # Neither s nor c derives a string of tokens, and the run says so.
+        s_line = text.split("\n").index("s : error c ;") + 1
+        run.expect(0, "g.y:%d:  warning:  nonterminal s derives no string of tokens\n"
+                      "g.y:%d:  warning:  nonterminal c derives no string of tokens\n"
+                      "g.y:%d:  warning:  rule 1 (s: error c) can never be reduced\n"
+                      "g.y:%d:  warning:  rule 2 (c: c A) can never be reduced\n"
+                   % (s_line, s_line + 1, s_line, s_line + 1))
         q.parse_tokens(run, [3, 3], accept=False, semantic="%semantic_parser" in text)
         q.parse_tokens(run, [], accept=False, semantic="%semantic_parser" in text)
 

@@ -95,7 +95,7 @@ def build(label, quarn, skeletons, source, workdir, lac):
     env = dict(os.environ, QUARN_SIMPLE=os.path.join(skeletons, "SIMPLE.PRS"))
     options = ["--lac"] if lac else []
     result = run([quarn] + options + ["--list-errors", "-o", "g.c", "g.y"], workdir, env=env)
-    if result.returncode != 0 or result.stderr:
+    if result.returncode != 0 or expected_tokens.without_useless_rules(result.stderr):
         raise Failure("%s: quarn --list-errors: %s" % (label, result.stderr))
     with open(os.path.join(workdir, "g.messages")) as f:
         listing = f.read()
@@ -111,7 +111,7 @@ def build(label, quarn, skeletons, source, workdir, lac):
         f.write(compiled)
     result = run([quarn] + options + ["--compile-errors", "c.messages", "-o", "g.c", "g.y"],
                  workdir, env=env)
-    if result.returncode != 0 or result.stderr:
+    if result.returncode != 0 or expected_tokens.without_useless_rules(result.stderr):
         raise Failure("%s: quarn --compile-errors: %s" % (label, result.stderr))
     binary = os.path.join(workdir, "g")
     result = run(["gcc", "-std=c99", "-O1", "-o", binary, "g.c"], workdir)

@@ -270,13 +270,24 @@ def random_grammar(rng):
     return "\n".join(lines) + "\n"
 
 
+# Random grammars may hold nonterminals that the start symbol never
+# reaches; quarn warns about their rules, which changes nothing here.
+USELESS_RULE = re.compile(r"^\S+:\d+:  warning:  (nonterminal \S+ derives no string of tokens"
+                          r"|rule \d+ \(.*\) can never be reduced)\n", re.M)
+
+
+def without_useless_rules(stderr):
+    """Standard error without the warnings about useless rules."""
+    return USELESS_RULE.sub("", stderr)
+
+
 def conflict_free(quarn, skeletons, source, workdir):
     path = os.path.join(workdir, "probe.y")
     with open(path, "w") as f:
         f.write(source)
     env = dict(os.environ, QUARN_SIMPLE=os.path.join(skeletons, "SIMPLE.PRS"))
     result = run([quarn, "-o", "probe.c", "probe.y"], workdir, env=env)
-    return result.returncode == 0 and not result.stderr
+    return result.returncode == 0 and not without_useless_rules(result.stderr)
 
 
 def main():
