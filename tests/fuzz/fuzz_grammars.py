@@ -203,6 +203,10 @@ DICTIONARY = [
     b"%token EQ \"==\"", b"%token <t> N 300 \"n\"", b"%left \"==\"", b"{ x; },", b",",
     b"%precedence '+'", b"%precedence", b"%empty", b"| %empty { x; }", b"%name-prefix \"p\"",
     b"%name-prefix", b"%{ int v; %}", b"%{",
+    b"%code", b"%code top { x; }", b"%code requires {", b"%define", b"%define api.pure full",
+    b"%define parse.error verbose", b"%define api.value.type {int}", b"%define x.y",
+    b"%require \"3.2\"", b"%param { int *n }",
+    b"%TOKEN", b"%Pure_Parser", b"YYEOF", b"error YYEOF", b"%token END 0", b"// it's",
 ]
 
 INTERESTING_BYTES = b"\x00\x01\x09\x0a\x0b\x0c\x0d\x1f\x7f\x80\xfe\xff%{}$@<>'\"\\/*|;:=,"
