@@ -252,7 +252,14 @@ void write_state_block(text_buffer &out, int block, const std::vector<int> &memb
     jump_to_action(out, fallback);
     return;
   }
-  out.text("  YYDREAD\n");
+  // The lexer is called at one place, yydread, which comes back to the
+  // row: a call in every block would make the function too large for a
+  // compiler to optimise in reasonable time.
+  out.text("  if (yychar == YYEMPTY)\n    {\n      yyn = ");
+  out.number(block, 0);
+  out.text(";\n      goto yydread;\n    }\n");
+  label(out, "yyrow_", block);
+  out.text(":\n");
   const std::vector<row_entry> &row = work.rows[block];
   auto aliased = work.end_alias_actions.find(block);
   bool end_aliased = aliased != work.end_alias_actions.end();
@@ -299,6 +306,21 @@ void write_goto_block(text_buffer &out, int nonterminal) {
   write_cases(out, work.goto_rows[nonterminal], [](text_buffer &o, int32_t target) { jump(o, "yygt_", target); });
   out.text("    default: ");
   jump(out, "yygt_", work.defgoto[nonterminal]);
+  out.text("    }\n");
+}
+
+// The read of the lookahead for the blocks, and the way back to each.
+void write_read(text_buffer &out) {
+  std::vector<row_entry> entries;
+  for (int state = 0; state < work.state_count; ++state)
+    if (work.block_of[state] == state && work.pact[state] != YYFLAG) entries.push_back({int32_t(state), int32_t(state)});
+  if (entries.empty()) return;
+  out.text("yydread:\n  YYDREADTOKEN\n  switch (yyn)\n    {\n");
+  row_entry last = entries.back();
+  entries.pop_back();
+  write_cases(out, entries, [](text_buffer &o, int32_t block) { jump(o, "yyrow_", block); });
+  out.text("    default: ");
+  jump(out, "yyrow_", last.target);
   out.text("    }\n");
 }
 
@@ -365,6 +387,7 @@ void write_direct_machine(text_buffer &out) {
   for (int nonterminal = 0; nonterminal < work.nonterminal_count; ++nonterminal)
     if (work.nonterminal_reached[nonterminal] && !work.goto_rows[nonterminal].empty())
       write_goto_block(out, nonterminal);
+  write_read(out);
   write_rule_goto(out);
   out.character('\n');
   work = direct_work();
