@@ -17,5 +17,6 @@ int expected_rr_conflict_count = -1;
 int expect_line, expect_rr_line;
 std::string token_prefix;
 int end_token_alias;
+std::string end_token_name;
 int error_verbose, locations_declared;
 std::vector<parameter_declaration> parse_parameters, lex_parameters;

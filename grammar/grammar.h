@@ -92,3 +92,7 @@ extern std::string token_prefix;
 // The token that a name of the end of input (YYEOF, or a token numbered 0)
 // is in the rules that use it; 0 when no rule does.
 extern int end_token_alias;
+// The string a grammar gives the end of input as its alias (`%token END 0
+// "end of file"`), as a C string literal; empty when it gives none. The
+// parser's messages name the end of input by it.
+extern std::string end_token_name;

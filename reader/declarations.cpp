@@ -384,6 +384,7 @@ void declare_symbols(uint8_t new_kind, uint8_t excluded_kind) {
     if (t == LEX_STRING) {
       if (named && !aliased) {
         declare_literal_alias(named, lexeme_text);
+        if (named->end_alias) end_token_name = lexeme_text;
         aliased = true;
         continue;
       }
@@ -549,6 +550,7 @@ void read_grammar() {
   placed_code_blocks.clear();
   value_type_text.clear();
   token_prefix.clear();
+  end_token_name.clear();
   symbol_count = 1;
   nonterminal_count = 0;
   rule_count = 0;

@@ -216,11 +216,10 @@ void read_define_declaration() {
       fatal_format("%%define api.token.prefix %s cannot begin a C name", value.c_str());
     token_prefix = value;
   } else if (name == "parse.lac") {
+    // "none" leaves a --lac of the command line in force.
     if (value == "full")
       lac_flag = 1;
-    else if (value == "none")
-      lac_flag = 0;
-    else
+    else if (value != "none")
       invalid_value(name, value);
   } else if (name == "lr.type") {
     if (value != "lalr") warning_format("%%define lr.type %s: LALR(1) tables are built", value.c_str());

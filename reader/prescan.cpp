@@ -6,11 +6,15 @@
 // grammar's lexical form to step over the text that is not declarations
 // (comments, strings, %{ %} blocks and braced C text) and never reports an
 // error: the reading proper reports whatever is wrong.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "reader/reader_internal.h"
 #include "support/diagnostics.h"
+#include "support/outputs.h"
 #include "support/settings.h"
 
 namespace {
@@ -213,6 +217,25 @@ struct declaration_scan {
   }
 };
 
+// A grammar that is no regular file (a pipe, a terminal) can be read once:
+// its text goes to a temporary without a name, which then serves as the
+// grammar stream, read from its start.
+FILE *copy_of_stream(FILE *in) {
+  std::string name;
+  FILE *copy = make_temporary("qg", name);
+  remove_temporary(name);
+  char block[4608];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) std::fwrite(block, 1, got, copy);
+  if (std::ferror(in)) {
+    report_write_failure(grammar_path, errno);
+    finish(2);
+  }
+  check_output(copy, "grammar copy");
+  std::rewind(copy);
+  return copy;
+}
+
 }  // namespace
 
 void read_output_declarations() {
@@ -221,10 +244,26 @@ void read_output_declarations() {
   // A grammar that cannot be read is reported when it is opened for the
   // reading proper.
   if (!in) return;
+  struct stat status;
+  if (fstat(fileno(in), &status) != 0 || S_ISDIR(status.st_mode)) {
+    std::fclose(in);
+    return;
+  }
+  const bool regular = S_ISREG(status.st_mode);
+  if (!regular) {
+    FILE *copy = copy_of_stream(in);
+    std::fclose(in);
+    in = copy;
+  }
   declaration_scan scan;
   scan.in = in;
   scan.run();
-  std::fclose(in);
+  if (regular) {
+    std::fclose(in);
+  } else {
+    std::rewind(in);
+    grammar_file = in;
+  }
 
   // Whatever the command line says about the names wins.
   const bool names_given = !output_option.empty() || !file_prefix_option.empty() || yacc_flag;

@@ -183,7 +183,9 @@ void open_files() {
   const std::string &prefix = file_prefix_option;
 
   protect_outputs_from_signals();
-  grammar_file = open_file_checked(grammar_path ? grammar_path : "", "r");
+  // A grammar that can be read only once (a pipe) was copied already by
+  // the scan ahead of the reading, and is read from that copy.
+  if (!grammar_file) grammar_file = open_file_checked(grammar_path ? grammar_path : "", "r");
   skeleton_file = open_skeleton("QUARN_SIMPLE", "SIMPLE  .PRS", "SIMPLE.PRS");
   if (verbose_flag) {
     report_file_name = prefixed ? prefix + ".output" : base_name + ".out";

@@ -54,6 +54,11 @@ void write_prologue(text_buffer &out) {
     out.number(end_token_alias, 0);
     out.character('\n');
   }
+  if (!end_token_name.empty()) {
+    out.text("#define YYEOF_NAME\t");
+    out.text(end_token_name.c_str());
+    out.character('\n');
+  }
   if (lac_flag) out.text("#define YYLAC 1\n");
   write_parser_interface(out);
   if (semantic_parser) {

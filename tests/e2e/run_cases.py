@@ -16,7 +16,7 @@ import tempfile
 
 KEYWORDS = {
     "args", "env", "file", "status", "stderr", "stdout", "expect", "contains",
-    "lacks", "files", "absent", "argv0", "program", "link", "copy",
+    "lacks", "files", "absent", "argv0", "program", "link", "copy", "stdin",
 }
 NEEDS_NAME = {"file", "expect", "contains", "lacks", "absent", "program", "link", "copy"}
 TEMP_PATTERNS = {"ta*": "ta", "ac*": "ac", "at*": "at"}
@@ -245,9 +245,13 @@ def run_case(case, quarn, skeletons, timeout):
         if argv0_section:
             argv0 = argv0_section.one_line()
 
+        stdin_section = case.one("stdin")
+        stdin_text = (stdin_section.text.encode("utf-8", "surrogateescape")
+                      if stdin_section else None)
         try:
             result = subprocess.run([argv0] + args, executable=executable, cwd=directory,
-                                    env=env, stdin=subprocess.DEVNULL,
+                                    env=env, input=stdin_text,
+                                    stdin=None if stdin_section else subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                     timeout=timeout)
         except subprocess.TimeoutExpired:
