@@ -40,6 +40,10 @@ std::vector<int32_t> offsets_taken;
 // the row nor collecting its vector walks every token: a row costs what it
 // holds, not the number of tokens.
 std::vector<int32_t> row_tokens;
+// A bit per token, all clear between rows: a row with many entries is
+// collected in ascending order through it (a walk of every token's word)
+// and one with few by sorting its tokens, whichever costs less.
+std::vector<uint64_t> row_token_bits;
 // The entries of the vector being recorded, reused from vector to vector.
 std::vector<int32_t> entry_keys, entry_values;
 
@@ -217,11 +221,26 @@ void record_state_vector(int state) {
   entry_values.clear();
   // A token is listed once: it is listed when its entry turns non-zero,
   // and no entry turns non-zero again once one has been set back to 0.
-  std::sort(row_tokens.begin(), row_tokens.end());
-  for (int32_t token : row_tokens) {
-    if (action_buffer[token] == 0) continue;
-    entry_keys.push_back(token);
-    entry_values.push_back(action_buffer[token]);
+  const std::size_t words = std::size_t(set_words(int(action_buffer.size())));
+  if (words <= 4 * row_tokens.size()) {
+    if (row_token_bits.size() != words) row_token_bits.assign(words, 0);
+    for (int32_t token : row_tokens) row_token_bits[std::size_t(token) >> 6] |= uint64_t(1) << (token & 63);
+    for (std::size_t word = 0; word < words; ++word) {
+      for (uint64_t bits = row_token_bits[word]; bits; bits &= bits - 1) {
+        int token = int(word * 64) + std::countr_zero(bits);
+        if (action_buffer[token] == 0) continue;
+        entry_keys.push_back(int32_t(token));
+        entry_values.push_back(action_buffer[token]);
+      }
+      row_token_bits[word] = 0;
+    }
+  } else {
+    std::sort(row_tokens.begin(), row_tokens.end());
+    for (int32_t token : row_tokens) {
+      if (action_buffer[token] == 0) continue;
+      entry_keys.push_back(token);
+      entry_values.push_back(action_buffer[token]);
+    }
   }
   if (!entry_keys.empty()) make_vector(state, entry_keys, entry_values);
 }
@@ -485,6 +504,7 @@ void write_compressed_tables(text_buffer &out) {
                      [&](int k) { return int(default_rules[k]); });
   release(action_buffer);
   release(row_tokens);
+  release(row_token_bits);
   release_state_structures();
 
   std::vector<int32_t> default_gotos(nonterminal_count);
