@@ -170,6 +170,17 @@ void jump_to_action(text_buffer &out, action taken) {
     out.text("goto yyerrdetect;\n");
 }
 
+// An action of a state that looked at the lookahead: a reduction there is
+// checked first under lookahead correction.
+void jump_to_row_action(text_buffer &out, action taken) {
+  if (taken < 0) {
+    out.text("YYDLACREDUCE(");
+    out.number(-taken, 0);
+    out.text(") ");
+  }
+  jump_to_action(out, taken);
+}
+
 // The jump after a reduction to a nonterminal: its switch when some
 // uncovered state goes elsewhere than the default, else the default
 // itself; a nonterminal without gotos (which no parse reduces to) is left
@@ -265,7 +276,7 @@ void write_state_block(text_buffer &out, int block, const std::vector<int> &memb
   bool end_aliased = aliased != work.end_alias_actions.end();
   if (row.empty() && !end_aliased) {
     out.text("  ");
-    jump_to_action(out, fallback);
+    jump_to_row_action(out, fallback);
     return;
   }
   out.text("  switch (yytoken)\n    {\n");
@@ -273,11 +284,11 @@ void write_state_block(text_buffer &out, int block, const std::vector<int> &memb
     out.text("    case 0: yytoken = ");
     out.number(end_token_alias, 0);
     out.text("; ");
-    jump_to_action(out, aliased->second);
+    jump_to_row_action(out, aliased->second);
   }
-  write_cases(out, row, [](text_buffer &o, int32_t taken) { jump_to_action(o, taken); });
+  write_cases(out, row, [](text_buffer &o, int32_t taken) { jump_to_row_action(o, taken); });
   out.text("    default: ");
-  jump_to_action(out, fallback);
+  jump_to_row_action(out, fallback);
   out.text("    }\n");
 }
 
