@@ -4,20 +4,24 @@
 #include "messages/error_states.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <deque>
 #include <string_view>
 #include <unordered_map>
 
 #include "automaton/states.h"
 #include "grammar/grammar.h"
+#include "lalr/lookahead.h"
 
 namespace {
 
-struct stack_hash {
-  std::size_t operator()(const std::vector<int32_t> &stack) const {
+// The top states of a stack, the topmost last, padded with -1.
+using stack_context = std::array<int32_t, 3>;
+
+struct context_hash {
+  std::size_t operator()(const stack_context &context) const {
     std::size_t h = 1469598103934665603ull;
-    for (int32_t s : stack) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
+    for (int32_t s : context) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
     return h;
   }
 };
@@ -31,7 +35,7 @@ struct error_search {
     int32_t token;
   };
   std::vector<node> nodes;
-  std::unordered_map<std::vector<int32_t>, int32_t, stack_hash> seen;
+  std::unordered_map<stack_context, int32_t, context_hash> seen;
   std::vector<error_state_entry> found;  // per state; state -1: none yet
   int missing = 0;                       // states that may report an error, without a sentence
   std::vector<uint8_t> candidate;        // per token: in the list of the node at hand
@@ -50,48 +54,102 @@ struct error_search {
   // A state can report an error when a token finds no action in it: it
   // reads (it has a row) and, without lookahead correction, has no
   // default or an explicit error.
+  // Only a state that a path of transitions without the error token (and
+  // without the end of input, whose shift accepts) leads to can be
+  // reached by a sentence.
+  std::vector<uint8_t> reachable_by_sentences() const {
+    std::vector<uint8_t> reached(model.rows.size(), 0);
+    std::vector<int32_t> work{0};
+    reached[0] = 1;
+    while (!work.empty()) {
+      int32_t state = work.back();
+      work.pop_back();
+      const shift_list *shifts = state_shifts[state];
+      if (!shifts) continue;
+      for (int32_t target : shifts->targets) {
+        if (target == 0 || reached[target]) continue;
+        int symbol = state_symbol[target];
+        if (symbol == error_symbol_number || symbol == 0) continue;
+        reached[target] = 1;
+        work.push_back(target);
+      }
+    }
+    return reached;
+  }
+
+  // With lookahead correction an error is found where a token is read:
+  // in state 0 or a state a token's shift enters, or in one that the
+  // reductions without a lookahead lead to from there.
+  std::vector<uint8_t> reading_states(const std::vector<uint8_t> &reached) const {
+    std::vector<uint8_t> reading(model.rows.size(), 0);
+    std::vector<int32_t> work{0};
+    reading[0] = 1;
+    for (int32_t s = 1; s < int32_t(model.rows.size()); ++s)
+      if (reached[s] && state_symbol[s] < token_count) {
+        reading[s] = 1;
+        work.push_back(s);
+      }
+    while (!work.empty()) {
+      int32_t state = work.back();
+      work.pop_back();
+      int rule = model.default_rule[state];
+      if (!model.rows[state].empty() || rule == 0) continue;
+      int lhs = rule_lhs[rule];
+      for (int g = goto_index[lhs]; g < goto_index[lhs + 1]; ++g) {
+        int32_t target = goto_to_state[g];
+        if (reading[target] || !reached[target]) continue;
+        reading[target] = 1;
+        work.push_back(target);
+      }
+    }
+    return reading;
+  }
+
   void count_possible_states() {
     found.resize(model.rows.size());
+    std::vector<uint8_t> reached = reachable_by_sentences();
+    if (model.lookahead_correction) reached = reading_states(reached);
     for (std::size_t s = 0; s < model.rows.size(); ++s) {
       const auto &row = model.rows[s];
-      if (row.empty()) continue;
+      if (row.empty() || !reached[s]) continue;
       bool can_fail = model.lookahead_correction || model.default_rule[s] == 0;
       for (const auto &e : row) can_fail = can_fail || e.action == parser_model::error_action;
       missing += can_fail;
     }
   }
 
-  // Stacks that agree in their top `context_depth` states are taken as
-  // one: the first of them, reached by the shortest sentence, stands for
-  // the others. That keeps the search finite.
-  static constexpr std::size_t context_depth = 3;
-
-  void add(std::vector<int32_t> stack, int32_t parent, int32_t token) {
-    std::size_t from = stack.size() > context_depth ? stack.size() - context_depth : 0;
-    std::vector<int32_t> context(stack.begin() + std::ptrdiff_t(from), stack.end());
-    auto [where, inserted] = seen.emplace(std::move(context), int32_t(nodes.size()));
+  // Stacks that agree in their top three states are taken as one: the
+  // first of them, reached by the shortest sentence, stands for the
+  // others. That keeps the search finite.
+  void add(const std::vector<int32_t> &stack, int32_t parent, int32_t token) {
+    stack_context context;
+    context.fill(-1);
+    std::size_t kept = std::min(stack.size(), context.size());
+    std::copy(stack.end() - std::ptrdiff_t(kept), stack.end(), context.end() - std::ptrdiff_t(kept));
+    auto [where, inserted] = seen.emplace(context, int32_t(nodes.size()));
     if (!inserted) return;
-    nodes.push_back({std::move(stack), parent, token});
+    nodes.push_back({stack, parent, token});
   }
 
-  void record(int32_t index, int32_t token, const parser_model::step &step) {
-    error_state_entry &entry = found[step.error_state];
+  void record(int32_t index, int32_t token, int32_t state, const std::vector<int32_t> &stack) {
+    error_state_entry &entry = found[state];
     if (entry.state >= 0) return;
-    entry.state = step.error_state;
+    entry.state = state;
     entry.tokens = sentence_of(index, token);
     entry.at_end = token == 0;
-    entry.expected = model.expected_tokens(step.stack);
+    entry.expected = model.expected_tokens(stack);
     --missing;
   }
 
   // Tries on the node's stack every token that can act differently from
-  // the others: those of the rows that the tokens meet, in token order,
-  // and one token that is in none of them, for all the rest.
+  // the others: those of the rows that the tokens meet, in the order they
+  // are met, and one token that is in none of them, for all the rest.
+  std::vector<int32_t> work, consulted, tokens, rows_met;
   void expand(int32_t index) {
-    std::vector<int32_t> tokens;
-    std::vector<int32_t> rows_met;
-    auto take = [&](const std::vector<int32_t> &states) {
-      for (int32_t s : states) {
+    tokens.clear();
+    rows_met.clear();
+    auto take = [&]() {
+      for (int32_t s : consulted) {
         if (row_taken[s]) continue;
         row_taken[s] = 1;
         rows_met.push_back(s);
@@ -101,33 +159,29 @@ struct error_search {
             tokens.push_back(e.token);
           }
       }
+      consulted.clear();
     };
-    std::vector<int32_t> consulted;
-    model.shifts(nodes[index].stack, -1, &consulted);
-    take(consulted);
-    std::vector<std::pair<int32_t, parser_model::step>> steps;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-      int32_t token = tokens[k];
-      if (token == error_symbol_number || token == 2) continue;
-      parser_model::step step = model.run_token(nodes[index].stack, token);
-      take(step.consulted);
-      steps.emplace_back(token, std::move(step));
-    }
+    const std::vector<int32_t> stack = nodes[index].stack;
+    consulted.clear();
+    model.shifts(stack, -1, work, &consulted);
+    take();
+    auto try_token = [&](int32_t token) {
+      int32_t state = -1;
+      parser_model::outcome result = model.run_token(stack, token, work, &consulted, state);
+      take();
+      if (result == parser_model::detected)
+        record(index, token, state, work);
+      else if (result == parser_model::shifted)
+        add(work, index, token);
+    };
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+      if (tokens[k] != error_symbol_number && tokens[k] != 2) try_token(tokens[k]);
     int32_t other = -1;
     for (int32_t t = 0; t < token_count && other < 0; ++t)
       if (t != error_symbol_number && t != 2 && !candidate[t]) other = t;
-    if (other >= 0) steps.emplace_back(other, model.run_token(nodes[index].stack, other));
+    if (other >= 0) try_token(other);
     for (int32_t t : tokens) candidate[t] = 0;
     for (int32_t s : rows_met) row_taken[s] = 0;
-
-    std::sort(steps.begin(), steps.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto &[token, step] : steps) {
-      if (step.result == parser_model::detected)
-        record(index, token, step);
-      else if (step.result == parser_model::shifted)
-        add(std::move(step.stack), index, token);
-    }
   }
 
   void run(std::size_t budget) {

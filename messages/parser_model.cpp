@@ -115,51 +115,53 @@ void parser_model::settle(std::vector<int32_t> &stack) const {
   while (rows[stack.back()].empty() && default_rule[stack.back()]) reduce(*this, stack, default_rule[stack.back()]);
 }
 
-bool parser_model::shifts(const std::vector<int32_t> &stack, int token,
+bool parser_model::shifts(const std::vector<int32_t> &stack, int token, std::vector<int32_t> &work,
                           std::vector<int32_t> *consulted) const {
-  std::vector<int32_t> copy = stack;
+  work.assign(stack.begin(), stack.end());
   for (;;) {
-    int state = copy.back();
+    int state = work.back();
     if (consulted) consulted->push_back(state);
     int32_t a = action(state, token);
     if (a == error_action) return false;
     if (a > 0) return true;
-    reduce(*this, copy, -a);
+    reduce(*this, work, -a);
+  }
+}
+
+parser_model::outcome parser_model::run_token(const std::vector<int32_t> &stack, int token,
+                                              std::vector<int32_t> &work,
+                                              std::vector<int32_t> *consulted,
+                                              int32_t &error_state) const {
+  // With lookahead correction a token that would not be shifted is an
+  // error in the state that read it, before any reduction.
+  if (lookahead_correction && !shifts(stack, token, work, consulted)) {
+    work.assign(stack.begin(), stack.end());
+    error_state = stack.back();
+    return detected;
+  }
+  work.assign(stack.begin(), stack.end());
+  for (;;) {
+    int state = work.back();
+    if (consulted && !lookahead_correction) consulted->push_back(state);
+    int32_t a = action(state, token);
+    if (a == error_action) {
+      error_state = state;
+      return detected;
+    }
+    if (a > 0) {
+      if (token == 0) return accepted;
+      work.push_back(a);
+      settle(work);
+      return shifted;
+    }
+    reduce(*this, work, -a);
   }
 }
 
 parser_model::step parser_model::run_token(const std::vector<int32_t> &stack, int token) const {
   step result;
-  result.stack = stack;
-  // With lookahead correction a token that would not be shifted is an
-  // error in the state that read it, before any reduction.
-  if (lookahead_correction && !shifts(stack, token, &result.consulted)) {
-    result.result = detected;
-    result.error_state = stack.back();
-    return result;
-  }
-  std::vector<int32_t> &work = result.stack;
-  for (;;) {
-    int state = work.back();
-    if (!lookahead_correction) result.consulted.push_back(state);
-    int32_t a = action(state, token);
-    if (a == error_action) {
-      result.result = detected;
-      result.error_state = state;
-      return result;
-    }
-    if (a > 0) {
-      if (token == 0) {
-        result.result = accepted;
-        return result;
-      }
-      work.push_back(a);
-      settle(work);
-      result.result = shifted;
-      return result;
-    }
-    reduce(*this, work, -a);
-  }
+  result.result = run_token(stack, token, result.stack, &result.consulted, result.error_state);
+  return result;
 }
 
 std::vector<int32_t> parser_model::expected_tokens(const std::vector<int32_t> &stack) const {
@@ -169,6 +171,7 @@ std::vector<int32_t> parser_model::expected_tokens(const std::vector<int32_t> &s
   std::vector<uint8_t> candidate(std::size_t(token_count), 0);
   std::vector<uint8_t> row_seen(rows.size(), 0);
   std::vector<int32_t> consulted;
+  std::vector<int32_t> work;
   auto take_rows = [&](const std::vector<int32_t> &states) {
     for (int32_t s : states) {
       if (row_seen[s]) continue;
@@ -181,13 +184,13 @@ std::vector<int32_t> parser_model::expected_tokens(const std::vector<int32_t> &s
     }
   };
   // A token in no row takes every default: the states it meets.
-  shifts(stack, -1, &consulted);
+  shifts(stack, -1, work, &consulted);
   take_rows(consulted);
   std::vector<int32_t> expected;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     int token = candidates[k];
     consulted.clear();
-    bool shifted = shifts(stack, token, &consulted);
+    bool shifted = shifts(stack, token, work, &consulted);
     take_rows(consulted);
     if (shifted && token != error_symbol_number && token != 2) expected.push_back(token);
   }

@@ -37,8 +37,14 @@ struct parser_model {
   // parser's first read.
   void settle(std::vector<int32_t> &stack) const;
   step run_token(const std::vector<int32_t> &stack, int token) const;
-  // Whether the token is shifted from the stack after its reductions.
-  bool shifts(const std::vector<int32_t> &stack, int token, std::vector<int32_t> *consulted) const;
+  // The same into buffers of the caller's: `work` receives the stack of
+  // the step and `consulted` (when not null) is appended to.
+  outcome run_token(const std::vector<int32_t> &stack, int token, std::vector<int32_t> &work,
+                    std::vector<int32_t> *consulted, int32_t &error_state) const;
+  // Whether the token is shifted from the stack after its reductions
+  // (worked out in `work`).
+  bool shifts(const std::vector<int32_t> &stack, int token, std::vector<int32_t> &work,
+              std::vector<int32_t> *consulted) const;
   // The tokens that the stack shifts, in token order (the error token and
   // the token of unknown codes aside). Lookahead correction makes them
   // exactly the tokens that may follow.

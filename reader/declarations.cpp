@@ -128,11 +128,14 @@ bool location_type_written;
 void write_location_type_once() {
   if (location_type_written) return;
   location_type_written = true;
+  const bool prefixed = symbol_prefix_used();
+  if (prefixed) write_prefixed_location_type_choice(attribute_file);
   std::fputs(location_type, attribute_file);
+  if (prefixed) write_prefixed_location_type_name(attribute_file);
   if (!defines_file) return;
+  if (prefixed) write_prefixed_location_type_choice(defines_file);
   std::fputs(location_type, defines_file);
-  if (symbol_prefix_used())
-    std::fprintf(defines_file, "typedef YYLTYPE %s;\n\n", prefixed_type_name("LTYPE").c_str());
+  if (prefixed) write_prefixed_location_type_name(defines_file);
 }
 
 void write_location_type() {
@@ -486,9 +489,17 @@ void copy_union() {
         break;
       case '}':
         if (--depth == 0) {
-          std::fputs(" YYSTYPE;\n", attribute_file);
-          end_grammar_block();
-          std::fputs("#endif\n", attribute_file);
+          // Under a prefix the union is named as in the header, so that
+          // C++ sees one type in the parser and in the lexer.
+          if (symbol_prefix_used()) {
+            std::fprintf(attribute_file, " %s;\n", prefixed_type_name("STYPE").c_str());
+            end_grammar_block();
+            std::fprintf(attribute_file, "#define YYSTYPE %s\n#endif\n", prefixed_type_name("STYPE").c_str());
+          } else {
+            std::fputs(" YYSTYPE;\n", attribute_file);
+            end_grammar_block();
+            std::fputs("#endif\n", attribute_file);
+          }
           if (defines_file && symbol_prefix_used())
             write_header_union_closing();
           else if (defines_file)

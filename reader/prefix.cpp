@@ -57,3 +57,29 @@ void write_header_union_closing() {
   write_header_type_name("YYSTYPE", "STYPE");
   std::fputs("#define YYSTYPE_IS_DECLARED 1\n", defines_file);
 }
+
+void write_prefix_type_alias(FILE *out) {
+  std::fprintf(out, "#define %s YYSTYPE\n", prefixed_type_name("STYPE").c_str());
+}
+
+void write_prefixed_location_type_choice(FILE *out) {
+  std::string declared = prefixed_type_name("LTYPE_IS_DECLARED");
+  std::string trivial = prefixed_type_name("LTYPE_IS_TRIVIAL");
+  std::fprintf(out,
+               "\n#if defined(%s) && !defined(YYLTYPE) && !defined(YYLTYPE_IS_DECLARED)\n"
+               "#define YYLTYPE %s\n#define YYLTYPE_IS_DECLARED 1\n"
+               "#ifdef %s\n#define YYLTYPE_IS_TRIVIAL 1\n#endif\n#endif\n",
+               declared.c_str(), prefixed_type_name("LTYPE").c_str(), trivial.c_str());
+}
+
+// In the parser file a macro, in the header a typedef: a parser file that
+// includes its own header gets the header's.
+void write_prefixed_location_type_name(FILE *out) {
+  std::string name = prefixed_type_name("LTYPE");
+  std::fprintf(out, "#if !defined(%s) && !defined(%s)\n", name.c_str(),
+               prefixed_type_name("LTYPE_IS_DECLARED").c_str());
+  if (out == defines_file)
+    std::fprintf(out, "typedef YYLTYPE %s;\n#endif\n\n", name.c_str());
+  else
+    std::fprintf(out, "#define %s YYLTYPE\n#endif\n\n", name.c_str());
+}

@@ -222,6 +222,16 @@ std::string prefixed_type_name(const char *suffix);
 // "#define yyparse <prefix>parse" and so on, each after "#undef yyparse"
 // when asked.
 void write_prefix_renames(FILE *out, bool undefine_first);
+// The parser file's name for its value type under the prefix (PSTYPE),
+// where it is not a %union's: the header declares it as a type, and text
+// placed in both files (%code provides) uses it.
+void write_prefix_type_alias(FILE *out);
+// Under a prefix, a location type that the grammar declares under the
+// prefix's name (PLTYPE with PLTYPE_IS_DECLARED) is the parser's YYLTYPE.
+void write_prefixed_location_type_choice(FILE *out);
+// PLTYPE for YYLTYPE, where the grammar declares no location type under
+// that name.
+void write_prefixed_location_type_name(FILE *out);
 // In the header: "#undef YYSTYPE\n#define YYSTYPE <PREFIX>STYPE\n".
 void write_header_type_name(const char *macro, const char *suffix);
 // The opening and closing lines of the header's union under -p.

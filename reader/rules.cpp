@@ -48,6 +48,7 @@ symbol_entry *generate_nonterminal() {
 // type is, once, where the default would stand.
 void write_value_type() {
   std::string declaration = "typedef " + value_type_text + " YYSTYPE;\n";
+  if (symbol_prefix_used()) declaration += "#define " + prefixed_type_name("STYPE") + " YYSTYPE\n";
   std::string guarded = "#ifndef YYSTYPE_IS_DECLARED\n#define YYSTYPE_IS_DECLARED 1\n" + declaration + "#endif\n";
   std::fputs(guarded.c_str(), attribute_file);
   if (defines_file && symbol_prefix_used()) {
@@ -296,6 +297,7 @@ void read_rules() {
     static const char default_type[] =
         "#if !defined(YYSTYPE) && !defined(YYSTYPE_IS_DECLARED)\n#define YYSTYPE int\n#endif\n";
     std::fputs(default_type, attribute_file);
+    if (symbol_prefix_used()) write_prefix_type_alias(attribute_file);
     if (defines_file && symbol_prefix_used()) {
       std::fprintf(defines_file, "typedef int %s;\n", prefixed_type_name("STYPE").c_str());
       write_header_type_name("YYSTYPE", "STYPE");

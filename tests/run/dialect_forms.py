@@ -184,6 +184,65 @@ int main(void)
                 ("1 2\n", "1.2: syntax error, unexpected ' ', expecting end of file or '+' (0 sums)\n"
                  "status 1\n")]),
 
+    # api.prefix as grammars use it: the prefix's own type names, in
+    # %code provides (so in the parser file and in the header) and in the
+    # lexer, and a location type given under the prefix's name.
+    form("api.prefix: the prefixed value and location types in both files",
+         grammar=r"""%define api.prefix {calc_}
+%define api.pure full
+%define parse.error verbose
+%locations
+%code requires {
+typedef struct calc_span { int first_line, first_column, last_line, last_column; } CALC_LTYPE;
+#define CALC_LTYPE_IS_DECLARED 1
+}
+%code provides {
+int calc_lex(CALC_STYPE *value, CALC_LTYPE *where);
+void calc_error(CALC_LTYPE *where, const char *message);
+}
+%{
+#include <stdio.h>
+%}
+%union { int number; }
+%token <number> NUM
+%type <number> expr
+%left '+'
+%%
+top     : expr              { printf("%d at %d-%d\n", $1, @1.first_column, @1.last_column); }
+        ;
+expr    : NUM
+        | expr '+' expr     { $$ = $1 + $3; }
+        ;
+%%
+void calc_error(CALC_LTYPE *where, const char *message)
+{
+  struct calc_span *span = where;
+  printf("%d: %s\n", span->first_column, message);
+}
+
+int main(void)
+{
+  printf("status %d\n", calc_parse());
+  return 0;
+}
+""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
+#include "g.h"
+static int column;
+int calc_lex(CALC_STYPE *value, CALC_LTYPE *where)
+{
+  int c = getchar();
+  struct calc_span *span = where;
+  span->first_line = span->last_line = 1;
+  span->first_column = span->last_column = ++column;
+  if (c >= '0' && c <= '9') {
+    value->number = c - '0';
+    return NUM;
+  }
+  return c == EOF || c == '\n' ? 0 : c;
+}
+"""}, runs=[("1+2\n", "3 at 1-3\nstatus 0\n"),
+                ("1+\n", "3: syntax error, unexpected end of input, expecting NUM\nstatus 1\n")]),
+
     # %define in its three spellings: a pure parser (full), a value type
     # of its own, a token prefix in the #define lines, verbose messages,
     # and %param handing one declaration to both yyparse and yylex.
