@@ -5,7 +5,8 @@
 // precedence: the piece that names the symbol, the piece of its <tag>,
 // then the piece of <*> (a symbol with a tag) or of <> (one without). The
 // defaults cover the symbols the grammar names, not the predefined ones
-// (the end of input, error, $illegal.) nor the symbols of mid-rule actions.
+// (the end of input under any of its names, error, $illegal.) nor the
+// symbols of mid-rule actions.
 #include <map>
 
 #include "grammar/code_pieces.h"
@@ -41,7 +42,10 @@ struct piece_declarations {
       auto tagged = by_tag.find(tag);
       if (tagged != by_tag.end()) return tagged->second;
     }
-    bool predefined = s == error_token || s->name == "$illegal." || s->name[0] == '@';
+    // A name of the end of input (YYEOF, %token END 0) holds no value of
+    // its own: the lexer's last one at most, which is not the parser's to
+    // release.
+    bool predefined = s == error_token || s->end_alias || s->name == "$illegal." || s->name[0] == '@';
     if (predefined) return -1;
     return tag.empty() ? untyped_default : typed_default;
   }
