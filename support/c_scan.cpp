@@ -555,7 +555,12 @@ void scan_file_scope(const char *text, std::size_t size, file_scope_names &names
   // The scan looks a byte or two past its position without checking; a
   // copy ending in NUL makes that safe for any text.
   std::string terminated(text, size);
-  file_scope_scan scan(terminated.c_str(), size, names);
+  scan_file_scope(terminated, names);
+}
+
+void scan_file_scope(const std::string &text, file_scope_names &names) {
+  // A string ends in NUL already.
+  file_scope_scan scan(text.c_str(), text.size(), names);
   scan.run();
 }
 

@@ -23,9 +23,7 @@ struct file_scope_names {
 // The names the `size` bytes at `text` declare at file scope, added to
 // `names`.
 void scan_file_scope(const char *text, std::size_t size, file_scope_names &names);
-inline void scan_file_scope(const std::string &text, file_scope_names &names) {
-  scan_file_scope(text.data(), text.size(), names);
-}
+void scan_file_scope(const std::string &text, file_scope_names &names);
 
 // Whether C names can begin with `prefix`: not empty, letters, digits and
 // '_' only, not starting with a digit.

@@ -498,8 +498,8 @@ def run_signal_case(number, quarn, skeletons):
         # the report, the graph and the header beside the grammar.
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
-            made = len(os.listdir(temporaries)) + len(os.listdir(directory))
-            if made == 3 + 1 + 1 + len(ALL_OUTPUTS) + 3:
+            staged = [n for n in os.listdir(directory) if n.startswith("qo")]
+            if len(os.listdir(temporaries)) == 3 and len(staged) >= 3:
                 break
             time.sleep(0.02)
         else:

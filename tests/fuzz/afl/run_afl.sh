@@ -37,7 +37,8 @@ cmake --build "$build" -j"${QUARN_JOBS:-4}" --target quarn >/dev/null
 mkdir -p "$work/in" "$work/out"
 cp "$here/../seeds/"*.y "$work/in/"
 export QUARN_SIMPLE=$root/skeletons/SIMPLE.PRS QUARN_HAIRY=$root/skeletons/HAIRY.PRS
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=0
+# No allocation stacks: a finding is replayed with them by the suite.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:symbolize=0:malloc_context_size=0
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1
 
 flag_sets=("-dvtxg" "-xg" "-dvl" "-tx")
