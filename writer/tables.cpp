@@ -173,6 +173,20 @@ void write_rule_tables(text_buffer &out) {
       write_quoted_name(o, symbol_names[k]);
   });
 
+  // The aliases of the tokens that have one, by which the messages and
+  // the trace name them; each alias is a C string literal as written.
+  bool aliased = false;
+  for (const std::string &alias : token_aliases) aliased = aliased || !alias.empty();
+  if (aliased && !semantic_parser) {
+    out.text("\n#define YYTOKEN_ALIASES 1");
+    write_table(out, "char * const", "yyalias", token_count - 1, [](text_buffer &o, int k) {
+      if (std::size_t(k) < token_aliases.size() && !token_aliases[k].empty())
+        o.text(token_aliases[k]);
+      else
+        o.number(0, k == 0 ? 6 : 0);
+    });
+  }
+
   write_sized_table(out, "short", "yyr1", rule_count, 6, 4,
                     [](int k) { return k == 0 ? 0 : int(rule_lhs[k]); });
   release(rule_lhs);
