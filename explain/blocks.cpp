@@ -105,7 +105,9 @@ void append_ambiguity(int state, int token, std::size_t width, const grown &one,
   collect_leaves(one.root, yield);
   append_example(out, yield, int(path.symbols.size()), token);
   if (token_input(yield, tokens)) {
+    // The empty input is written as the messages file writes it.
     out += "  in tokens:";
+    if (tokens.empty()) out += " %empty";
     for (int32_t t : tokens) out += " " + symbol_names[t];
     out += '\n';
   }
