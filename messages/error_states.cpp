@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "automaton/states.h"
 #include "grammar/grammar.h"
@@ -35,13 +36,30 @@ struct error_search {
     int32_t token;
   };
   std::vector<node> nodes;
+  // Node indices, hashed and compared by their whole stacks.
+  struct stack_hash {
+    const std::vector<node> *nodes;
+    std::size_t operator()(int32_t index) const {
+      std::size_t h = 1469598103934665603ull;
+      for (int32_t s : (*nodes)[std::size_t(index)].stack) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
+      return h;
+    }
+  };
+  struct stack_equal {
+    const std::vector<node> *nodes;
+    bool operator()(int32_t a, int32_t b) const {
+      return (*nodes)[std::size_t(a)].stack == (*nodes)[std::size_t(b)].stack;
+    }
+  };
+  std::unordered_set<int32_t, stack_hash, stack_equal> distinct{64, stack_hash{&nodes}, stack_equal{&nodes}};
   std::unordered_map<stack_context, int32_t, context_hash> seen;
+  std::size_t exact_budget = 0;          // stacks kept apart before the coarse merge begins
   std::vector<error_state_entry> found;  // per state; state -1: none yet
   int missing = 0;                       // states that may report an error, without a sentence
   std::vector<uint8_t> candidate;        // per token: in the list of the node at hand
   std::vector<uint8_t> row_taken;        // per state: its row's tokens are listed
 
-  explicit error_search(const parser_model &m) : model(m) {}
+  error_search(const parser_model &m, std::size_t exact) : model(m), exact_budget(exact) {}
 
   std::vector<int32_t> sentence_of(int32_t index, int32_t last) const {
     std::vector<int32_t> tokens;
@@ -118,17 +136,30 @@ struct error_search {
     }
   }
 
-  // Stacks that agree in their top three states are taken as one: the
-  // first of them, reached by the shortest sentence, stands for the
-  // others. That keeps the search finite.
+  // A stack already met is not explored again: the parser does the same
+  // from it, and it was reached by a sentence no longer. Stacks that
+  // differ only below their top are kept apart, since a reduction may
+  // uncover any state of them and the lookahead check there decides
+  // where the error is found. Past `exact_budget` stacks, a new stack
+  // whose top three states agree with those of one added past the budget
+  // is taken as that one, which keeps the search finite but may miss a
+  // state that only a deeper difference reaches.
   void add(const std::vector<int32_t> &stack, int32_t parent, int32_t token) {
+    nodes.push_back({stack, parent, token});
+    int32_t index = int32_t(nodes.size() - 1);
+    if (!distinct.insert(index).second) {
+      nodes.pop_back();
+      return;
+    }
+    if (nodes.size() <= exact_budget) return;
     stack_context context;
     context.fill(-1);
     std::size_t kept = std::min(stack.size(), context.size());
     std::copy(stack.end() - std::ptrdiff_t(kept), stack.end(), context.end() - std::ptrdiff_t(kept));
-    auto [where, inserted] = seen.emplace(context, int32_t(nodes.size()));
-    if (!inserted) return;
-    nodes.push_back({stack, parent, token});
+    if (!seen.emplace(context, index).second) {
+      distinct.erase(index);
+      nodes.pop_back();
+    }
   }
 
   void record(int32_t index, int32_t token, int32_t state, const std::vector<int32_t> &stack) {
@@ -198,8 +229,9 @@ struct error_search {
 
 }  // namespace
 
-std::vector<error_state_entry> find_error_states(const parser_model &model, std::size_t node_budget) {
-  error_search search(model);
+std::vector<error_state_entry> find_error_states(const parser_model &model, std::size_t node_budget,
+                                                 std::size_t exact_budget) {
+  error_search search(model, exact_budget);
   search.run(node_budget);
   std::vector<error_state_entry> entries;
   for (error_state_entry &entry : search.found)

@@ -20,11 +20,14 @@ struct error_state_entry {
 
 // One entry per state that the search reaches in error, in state order.
 // The search runs the parser over the stacks that sentences lead to,
-// shortest sentences first, taking stacks whose top three states agree as
-// one, until each state that can report an error has its sentence, no
-// stack is left, or `node_budget` stacks have been explored.
+// shortest sentences first, each distinct stack once, until each state
+// that can report an error has its sentence, no stack is left, or
+// `node_budget` stacks have been explored. Up to `exact_budget` stacks
+// the listing is exact; past it, new stacks whose top three states agree
+// are taken as one.
 std::vector<error_state_entry> find_error_states(const parser_model &model,
-                                                 std::size_t node_budget = 2000000);
+                                                 std::size_t node_budget = 2000000,
+                                                 std::size_t exact_budget = 200000);
 
 // What a sentence does: the state that reports its error, when the error
 // comes at its last token or at the end of input after it.

@@ -3,6 +3,7 @@
 
     error_listing.py QUARN SKELETON_DIR GRAMMAR.runs...   the run-test grammars
     error_listing.py QUARN SKELETON_DIR --random N SEED   N random grammars
+    error_listing.py QUARN SKELETON_DIR --deep            the grammars below
 
 For each grammar, without and with --lac: quarn --list-errors writes the
 listing; every placeholder becomes "state N|$0|$expected" for the state
@@ -23,6 +24,7 @@ message of its first error. Then
 import itertools
 import os
 import re
+import sys
 
 import earley
 import first_errors
@@ -143,5 +145,58 @@ def check_both(label, quarn, skeletons, source, workdir, rng, randomly):
                for lac in (False, True))
 
 
+# Recursions that come back to the same top states over a different stack
+# below: a reduction chain after a shift uncovers a deeper state, and
+# whether the lookahead fails there depends on what lies under the top.
+# Each with a state, its sentence and where, derived by hand, that the
+# --lac listing must hold; every sequence of up to five tokens is run too.
+DEEP = [
+    # 'e' 'e' 'd' 'e': the stack 0 1 4 1 4 2 reduces n0 into 6, shifts
+    # 'e' into 8, whose default reduction uncovers the lower 4 and goes to
+    # 6 again (stack 0 1 4 6), which has no action on the end of input.
+    # After 'e' 'd' 'e' the same top comes over the stack 0 1 4 2 instead,
+    # and the reduction of 8 leads to 9, which accepts.
+    ("""%%
+n0 : 'e' n1 n0 'e' | 'd' 'a' n0 | 'd' ;
+n1 : 'c' | ;
+""", 6, "'e' 'e' 'd' 'e'", "the end of input"),
+    # The same with two optional symbols, so that each level of the
+    # recursion pushes three states and the tops of 'a' 'b' and 'a' 'a' 'b'
+    # agree in three states; only the deeper stack fails at the end of
+    # input after one more 'a' (the listing's state is not fixed here: the
+    # run of every sequence up to five tokens finds any state it lacks).
+    ("""%%
+s : 'a' o p s 'a' | 'b' 'c' s | 'b' ;
+o : 'x' | ;
+p : 'y' | ;
+""", None, None, None),
+]
+
+
+def check_deep(quarn, skeletons):
+    import tempfile
+    total = 0
+    with tempfile.TemporaryDirectory(prefix="quarn-listing-deep-") as workdir:
+        try:
+            for number, (source, state, sentence, where) in enumerate(DEEP, 1):
+                label = "deep grammar %d:\n%s" % (number, source)
+                for lac in (False, True):
+                    total += check(label, quarn, skeletons, source, workdir, lac, exhaustive=5)
+                if state is None:
+                    continue
+                _, entries, _, _ = build(label, quarn, skeletons, source, workdir, True)
+                listed = {int(e["state"]): (e["sentence"], e["where"]) for e in entries}
+                if listed.get(state) != (sentence, where):
+                    raise Failure("%s --lac: state %d should be listed with %s at %s, not %s" % (
+                        label, state, sentence, where, listed.get(state)))
+        except Failure as failure:
+            print("FAIL %s" % failure)
+            sys.exit(1)
+    print("%d deep grammars: %d listed states checked" % (len(DEEP), total))
+
+
 if __name__ == "__main__":
+    if sys.argv[3:] == ["--deep"]:
+        check_deep(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+        sys.exit(0)
     first_errors.main("quarn-listing-", check_both, "listed states checked", "no listed state checked")
