@@ -18,5 +18,6 @@ int expect_line, expect_rr_line;
 std::string token_prefix;
 int end_token_alias;
 std::string end_token_name;
+std::vector<std::string> token_aliases;
 int error_verbose, locations_declared;
 std::vector<parameter_declaration> parse_parameters, lex_parameters;

@@ -96,3 +96,7 @@ extern int end_token_alias;
 // "end of file"`), as a C string literal; empty when it gives none. The
 // parser's messages name the end of input by it.
 extern std::string end_token_name;
+// Each token's alias (`%token NAME "name"`) as the grammar writes it, in
+// double quotes; empty for a token without one. Indexed by symbol number,
+// token_count entries.
+extern std::vector<std::string> token_aliases;

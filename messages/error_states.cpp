@@ -269,8 +269,9 @@ bool read_sentence(const std::string &text, std::vector<int32_t> &tokens, std::s
   rest = text;
   for (std::string_view word = next_word(rest); !word.empty(); word = next_word(rest)) {
     int32_t token = -1;
+    // A token by its name or by its alias, as the rules may write it.
     for (int t = 3; t < token_count && token < 0; ++t)
-      if (symbol_names[t] == word) token = t;
+      if (symbol_names[t] == word || (std::size_t(t) < token_aliases.size() && token_aliases[t] == word)) token = t;
     if (token < 0) {
       unknown = std::string(word);
       return false;

@@ -163,6 +163,7 @@ void number_symbols() {
   }
 
   error_symbol_number = error_token->number;
+  record_token_aliases();
   check_token_names();
   write_token_definitions(parser_file);
 

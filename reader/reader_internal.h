@@ -59,6 +59,8 @@ symbol_entry *literal_alias(const std::string &name);
 symbol_entry *literal_token(const std::string &name);
 // `%token NAME "text"`: the literal stands for `token` from now on.
 void declare_literal_alias(symbol_entry *token, const std::string &name);
+// Fills token_aliases, once the tokens are numbered.
+void record_token_aliases();
 void release_symbol_table();
 
 // ---- Character input ----------------------------------------------------

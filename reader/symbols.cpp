@@ -127,3 +127,10 @@ void release_symbol_table() {
   first_created_symbol = nullptr;
   last_created_symbol = nullptr;
 }
+
+void record_token_aliases() {
+  token_aliases.assign(static_cast<std::size_t>(token_count), std::string());
+  for (const auto &[name, token] : literal_aliases)
+    if (!token->end_alias && token->number > 0 && token->number < token_count)
+      token_aliases[static_cast<std::size_t>(token->number)] = name;
+}

@@ -15,6 +15,7 @@
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/compress.h"
+#include "writer/direct.h"
 #include "writer/interface.h"
 #include "writer/records.h"
 #include "writer/skeleton.h"
@@ -172,6 +173,20 @@ void write_rule_tables(text_buffer &out) {
       write_quoted_name(o, symbol_names[k]);
   });
 
+  // The aliases of the tokens that have one, by which the messages and
+  // the trace name them; each alias is a C string literal as written.
+  bool aliased = false;
+  for (const std::string &alias : token_aliases) aliased = aliased || !alias.empty();
+  if (aliased && !semantic_parser) {
+    out.text("\n#define YYTOKEN_ALIASES 1");
+    write_table(out, "char * const", "yyalias", token_count - 1, [](text_buffer &o, int k) {
+      if (std::size_t(k) < token_aliases.size() && !token_aliases[k].empty())
+        o.text(token_aliases[k]);
+      else
+        o.number(0, k == 0 ? 6 : 0);
+    });
+  }
+
   write_sized_table(out, "short", "yyr1", rule_count, 6, 4,
                     [](int k) { return k == 0 ? 0 : int(rule_lhs[k]); });
   release(rule_lhs);
@@ -213,6 +228,7 @@ void write_parser() {
   out.flush(parser_file);
 
   write_compressed_tables(out);
+  if (writes_direct_machine()) gather_direct_machine();
   if (!semantic_parser) write_parse_records(out);
   if (!error_messages.empty()) write_error_messages(out);
   out.flush(parser_file);

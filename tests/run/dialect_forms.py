@@ -126,7 +126,8 @@ int yylex(void)
     # api.pure full with %locations and one %param for yylex and yyparse,
     # the scanner type declared in %code requires and the functions in
     # %code provides, and the end of input named in the start rule. The
-    # messages call the end of input by the alias that the grammar gives it.
+    # messages call the end of input and NUM by the aliases that the grammar
+    # gives them.
     form("reentrant grammar with %param, %code and a named end of input",
          grammar=r"""%define api.pure full
 %define parse.error verbose
@@ -180,7 +181,7 @@ int main(void)
   return 0;
 }
 """, runs=[("1+2\n", "3\nstatus 0\n"),
-                ("1+\n", "1.3: syntax error, unexpected end of file, expecting NUM (0 sums)\nstatus 1\n"),
+                ("1+\n", "1.3: syntax error, unexpected end of file, expecting number (0 sums)\nstatus 1\n"),
                 ("1 2\n", "1.2: syntax error, unexpected ' ', expecting end of file or '+' (0 sums)\n"
                  "status 1\n")]),
 

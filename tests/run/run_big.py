@@ -7,10 +7,10 @@ Generates the grammar of KINDS statement kinds in the shape SHAPE
 (bench/gen_kinds.py), has quarn write its parser, the semantic parser of
 the same grammar, and the -v, -g and -x outputs, compiles the parsers with
 gcc and clang (C89 without #line directives, C11, and as C++ for the simple
-one) with every warning
-an error, and has each binary decide a table of sentences: random
+one) with every warning an error, and has each binary decide a table of sentences: random
 sentences of the grammar, mutants of them, and the forms of the first and
-the last kinds (the lowest and highest numbers of every table). Every
+the last kinds (the lowest and highest numbers of every table). A parser
+with lookahead correction and verbose messages is built as well. Every
 answer must agree with the Earley recognizer of earley.py, which reads the
 grammar text and knows nothing of quarn's tables. The grammar must go past
 16 bits somewhere: a check fails when every table of the parser is short.
@@ -137,12 +137,17 @@ def main():
             f.write(plain + RECOGNIZER_MAIN)
         with open(os.path.join(workdir, "sem.y"), "w") as f:
             f.write("%semantic_parser\n" + plain + SEMANTIC_MAIN)
+        # Lookahead correction and verbose messages walk copies of the
+        # state stack of their own.
+        with open(os.path.join(workdir, "lac.y"), "w") as f:
+            f.write("%define parse.lac full\n%define parse.error verbose\n" + plain + RECOGNIZER_MAIN)
         quarn(["-v", "-g", "-x", "big.y"], workdir)
         quarn(["-t", "-o", "debug.c", "big.y"], workdir)
         # C89 numbers lines up to 32767 only, and these files are longer:
         # the C89 parser is written without #line directives.
         quarn(["-l", "-o", "nolines.c", "big.y"], workdir)
         quarn(["sem.y"], workdir)
+        quarn(["lac.y"], workdir)
 
         with open(os.path.join(workdir, "big.c")) as f:
             parser_text = f.read()
@@ -167,6 +172,8 @@ def main():
             binaries.append(binary)
         compile_parser(["g++", "-x", "c++"] + WARNINGS + ["-O1", "-o", "big-c++", "big.c"], workdir)
         binaries.append("big-c++")
+        compile_parser(["clang", "-std=c11"] + WARNINGS + ["-O1", "-o", "lac", "lac.c"], workdir)
+        binaries.append("lac")
         # The debug parser traces to standard error; its answers count too.
         compile_parser(["gcc", "-std=c99"] + WARNINGS + ["-O1", "-o", "debug", "debug.c"], workdir)
         binaries.append("debug")
