@@ -276,13 +276,31 @@ def command_memcheck(quarn, skeletons, entry, workdir):
         os.path.basename(entry["grammar"]), len(entry["runs"])))
 
 
-# The random check: the grammar stripped of its C code, a lexer that reads
-# one sentence of token codes per line, and a main that prints 1 for a
-# sentence the parser accepts without any error and 0 otherwise.
-RECOGNIZER_MAIN = r"""
+# The token codes of an input line, for yylex to return one by one: the
+# harnesses that run a parser on a sentence a line share it.
+READ_CODES = r"""
 #include <stdlib.h>
 static int yycodes[4096];
 static int yycount, yynext;
+static void read_codes(char *line)
+{
+  char *p = line;
+  char *end;
+  yycount = yynext = 0;
+  for (;;) {
+    long code = strtol(p, &end, 10);
+    if (end == p)
+      break;
+    yycodes[yycount++] = (int) code;
+    p = end;
+  }
+}
+"""
+
+# The random check: the grammar stripped of its C code, a lexer that reads
+# one sentence of token codes per line, and a main that prints 1 for a
+# sentence the parser accepts without any error and 0 otherwise.
+RECOGNIZER_MAIN = READ_CODES + r"""
 int yylex(void)
 {
   return yynext < yycount ? yycodes[yynext++] : 0;
@@ -295,16 +313,7 @@ int main(void)
 {
   char line[65536];
   while (fgets(line, sizeof line, stdin)) {
-    char *p = line;
-    char *end;
-    yycount = yynext = 0;
-    for (;;) {
-      long code = strtol(p, &end, 10);
-      if (end == p)
-        break;
-      yycodes[yycount++] = (int) code;
-      p = end;
-    }
+    read_codes(line);
     printf("%d\n", yyparse() == 0 && yynerrs == 0);
   }
   return 0;
