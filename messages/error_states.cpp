@@ -53,7 +53,11 @@ struct error_search {
   };
   std::unordered_set<int32_t, stack_hash, stack_equal> distinct{64, stack_hash{&nodes}, stack_equal{&nodes}};
   std::unordered_map<stack_context, int32_t, context_hash> seen;
-  std::size_t exact_budget = 0;          // stacks kept apart before the coarse merge begins
+  // How many stacks, and how many states in all, the search keeps apart
+  // before the coarse merge begins.
+  std::size_t cells = 0;
+  std::size_t exact_budget = 0;
+  static constexpr std::size_t exact_cells = 4000000;
   std::vector<error_state_entry> found;  // per state; state -1: none yet
   int missing = 0;                       // states that may report an error, without a sentence
   std::vector<uint8_t> candidate;        // per token: in the list of the node at hand
@@ -140,7 +144,10 @@ struct error_search {
   // from it, and it was reached by a sentence no longer. Stacks that
   // differ only below their top are kept apart, since a reduction may
   // uncover any state of them and the lookahead check there decides
-  // where the error is found. Past `exact_budget` stacks, a new stack
+  // where the error is found. Once `exact_budget` stacks are kept, or
+  // their states come to `exact_cells` in all (a search that follows one
+  // ever deeper recursion gets there soon, since each of its stacks is
+  // one longer than the last), a stack
   // whose top three states agree with those of one added past the budget
   // is taken as that one, which keeps the search finite but may miss a
   // state that only a deeper difference reaches.
@@ -151,7 +158,11 @@ struct error_search {
       nodes.pop_back();
       return;
     }
-    if (nodes.size() <= exact_budget) return;
+    if (nodes.size() <= exact_budget && cells + stack.size() <= exact_cells) {
+      cells += stack.size();
+      return;
+    }
+    cells = exact_cells + 1;
     stack_context context;
     context.fill(-1);
     std::size_t kept = std::min(stack.size(), context.size());

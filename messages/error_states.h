@@ -22,9 +22,10 @@ struct error_state_entry {
 // The search runs the parser over the stacks that sentences lead to,
 // shortest sentences first, each distinct stack once, until each state
 // that can report an error has its sentence, no stack is left, or
-// `node_budget` stacks have been explored. Up to `exact_budget` stacks
-// the listing is exact; past it, new stacks whose top three states agree
-// are taken as one.
+// `node_budget` stacks have been explored. While it keeps at most
+// `exact_budget` stacks, of 4,000,000 states in all, the listing is
+// exact; past that, new stacks whose top three states agree are taken as
+// one.
 std::vector<error_state_entry> find_error_states(const parser_model &model,
                                                  std::size_t node_budget = 2000000,
                                                  std::size_t exact_budget = 200000);
