@@ -24,6 +24,11 @@ git archive and built under the work folder once), or a given binary
 
     ab_bench.py [--base-commit 4dcee95] [--rounds 9] default
     ab_bench.py --base-quarn OLD/bin/quarn --quarn build/bin/quarn mixed-1000.y
+    ab_bench.py --base-quarn build/bin/quarn --new-options=--direct shared
+
+--new-options gives the new side's quarn options: with --direct and the
+same quarn on both sides, the parser written as code against the table
+parser.
 
 Grammars are named as for run_bench.py (PATH.y, shared, gen:P:N[:S],
 default).
@@ -63,13 +68,15 @@ def build_base(commit, work):
     return binary
 
 
-def make_parser(quarn, grammar, d, cc):
-    """quarn's parser for `grammar` in folder d, compiled with parse_speed.c."""
+def make_parser(quarn, grammar, d, cc, options=()):
+    """quarn's parser for `grammar` in folder d (quarn given `options`),
+    compiled with parse_speed.c."""
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
     name = os.path.basename(grammar)
     os.symlink(os.path.abspath(grammar), os.path.join(d, name))
-    run_bench.run([os.path.abspath(quarn), name], cwd=d, env=run_bench.quarn_env(quarn))
+    run_bench.run([os.path.abspath(quarn)] + list(options) + [name], cwd=d,
+                  env=run_bench.quarn_env(quarn))
     parsers = [f for f in os.listdir(d) if f.endswith(".c")]
     if len(parsers) != 1:
         raise RuntimeError("no parser made in " + d)
@@ -133,7 +140,8 @@ def measure(grammar, args, quarns, work):
     builds = {}
     for side in SIDES:
         d = os.path.join(work, "ab", stem, side)
-        builds[side] = (d,) + make_parser(quarns[side], grammar, d, args.cc)
+        options = args.new_options.split() if side == "new" else []
+        builds[side] = (d,) + make_parser(quarns[side], grammar, d, args.cc, options)
     stream = os.path.join(work, "ab", stem, "tokens.bin")
     run_bench.run([sys.executable, os.path.join(HERE, "gen_sentences.py"), grammar,
                    builds["base"][1], "-o", stream, "--tokens", "200000"])
@@ -199,6 +207,8 @@ def main():
     ap = run_bench.argument_parser(__doc__)
     ap.add_argument("--base-quarn", help="the baseline binary (else built from --base-commit)")
     ap.add_argument("--base-commit", default="4dcee95")
+    ap.add_argument("--new-options", default="",
+                    help="quarn's options for the new side, e.g. --direct")
     ap.add_argument("--rounds", type=int, default=9)
     ap.add_argument("--tokens", type=int, default=2000000)
     ap.add_argument("--jobs", type=int, default=4, help="valgrind runs at a time")

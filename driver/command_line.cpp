@@ -234,6 +234,7 @@ const option_spelling option_spellings[] = {
     {"--list-errors", argument_none, [](const char *) { list_errors_flag = 1; }},
     {"--compile-errors", argument_required, [](const char *a) { set_text(compile_errors_path, a); }},
     {"--update-errors", argument_required, [](const char *a) { set_text(update_errors_path, a); }},
+    {"--direct", argument_none, [](const char *) { direct_parser = 1; }},
 };
 
 constexpr int long_option_code_base = 256;  // above every letter
@@ -244,7 +245,7 @@ bool is_long_spelling(const option_spelling &row) { return row.spelling[1] == '-
 
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
-  explain_flag = graph_flag = graph_conflicts_flag = pure_flag = 0;
+  explain_flag = graph_flag = graph_conflicts_flag = pure_flag = direct_parser = 0;
   lac_flag = list_errors_flag = 0;
   compile_errors_path.clear();
   update_errors_path.clear();

@@ -94,6 +94,30 @@ bool same_yield(int32_t a, int32_t b) {
   return first == second;
 }
 
+// The top that two trees of one yield share: nodes with the same rule,
+// their common children written out, and each child where the trees part
+// written as its symbol in braces. A child is entered when it is the only
+// one that differs and both trees apply one rule there.
+void append_shared_top(int32_t a, int32_t b, std::string &out) {
+  out += '[' + symbol_names[work->nodes[a].symbol] + '(' +
+         std::to_string(work->nodes[a].rule) + "):";
+  std::vector<int32_t> left = children_of(a), right = children_of(b);
+  std::size_t differing = 0;
+  for (std::size_t k = 0; k < left.size(); ++k)
+    if (!same_tree(left[k], right[k])) ++differing;
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    out += ' ';
+    const tree_node &x = work->nodes[left[k]], &y = work->nodes[right[k]];
+    if (same_tree(left[k], right[k]))
+      out += render_tree(left[k], -1);
+    else if (differing == 1 && x.rule != 0 && x.rule == y.rule)
+      append_shared_top(left[k], right[k], out);
+    else
+      out += '{' + symbol_names[x.symbol] + '}';
+  }
+  out += ']';
+}
+
 // The ambiguity of two trees over one prefix: the example is their common
 // yield, then the input of tokens it stands for, then both trees. The
 // other actions follow, each under an example of its own.
@@ -105,7 +129,9 @@ void append_ambiguity(int state, int token, std::size_t width, const grown &one,
   collect_leaves(one.root, yield);
   append_example(out, yield, int(path.symbols.size()), token);
   if (token_input(yield, tokens)) {
+    // The empty input is written as the messages file writes it.
     out += "  in tokens:";
+    if (tokens.empty()) out += " %empty";
     for (int32_t t : tokens) out += " " + symbol_names[t];
     out += '\n';
   }
@@ -113,6 +139,11 @@ void append_ambiguity(int state, int token, std::size_t width, const grown &one,
   int marker = int(path.symbols.size());
   append_derivation(out, one.taken, width, render_tree(one.root, marker));
   append_derivation(out, other.taken, width, render_tree(other.root, marker));
+  if (work->nodes[one.root].rule == work->nodes[other.root].rule) {
+    out += "  shared top: ";
+    append_shared_top(one.root, other.root, out);
+    out += " (the derivations split at the braces)\n";
+  }
 
   std::string over_path, own_blocks;
   for (action a : actions) {

@@ -114,17 +114,27 @@ void produce(const derivation &d, int symbol, int wanted, std::vector<derivation
   spend(looked_at);
 }
 
-void append_key(std::string &key, const derivation &d) {
-  auto put = [&](int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) key.push_back(char((uint32_t(value) >> shift) & 0xff));
-  };
-  put(d.root >= 0 ? 1 : 0);
-  put(int(d.frames.size()));
-  for (const frame &f : d.frames) {
-    put(f.item);
-    put(f.start);
+// A search node's identity: its stacks (items and where they begin),
+// folded into two independent 64-bit hashes. Two different nodes share
+// both only with a chance far below anything a search can meet, and the
+// outcome stays the same on every machine.
+struct node_key {
+  uint64_t low = 0x243F6A8885A308D3ULL, high = 0x13198A2E03707344ULL;
+  void add(uint64_t value) {
+    low = (low ^ value) * 0x100000001B3ULL;
+    low ^= low >> 29;
+    high = (high + value + 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+    high ^= high >> 31;
   }
-}
+  void add(const derivation &d) {
+    add(uint64_t(d.root >= 0) << 32 | uint32_t(d.frames.size()));
+    for (const frame &f : d.frames) add(uint64_t(uint32_t(f.item)) << 32 | uint32_t(f.start));
+  }
+  bool operator==(const node_key &other) const { return low == other.low && high == other.high; }
+};
+struct node_key_hash {
+  std::size_t operator()(const node_key &k) const { return std::size_t(k.low ^ (k.high << 1)); }
+};
 
 bool same_stacks(const derivation &a, const derivation &b) {
   if ((a.root >= 0) != (b.root >= 0) || a.frames.size() != b.frames.size()) return false;
@@ -219,7 +229,7 @@ std::vector<derivation> start_derivations(const prefix_path &path, action a, int
 bool single_derivation(const prefix_path &path, action a, int token, int32_t &root) {
   std::deque<derivation> queue;
   for (derivation &d : start_derivations(path, a, token)) queue.push_back(std::move(d));
-  std::unordered_set<std::string> seen;
+  std::unordered_set<node_key, node_key_hash> seen;
   int32_t leaf = new_node(token, 0, -1);
   std::vector<derivation> next;
   for (long steps = 0; !queue.empty() && steps < single_step_bound && spend(1); ++steps) {
@@ -238,11 +248,13 @@ bool single_derivation(const prefix_path &path, action a, int token, int32_t &ro
     }
     // Every search node made counts as a step, so that a symbol with
     // many rules cannot multiply the work behind one step.
-    steps += long(next.size());
-    spend(long(next.size()));
+    long made = 0;
+    for (const derivation &n : next) made += 1 + long(n.frames.size()) / 8;
+    steps += made;
+    spend(made);
     for (derivation &n : next) {
-      std::string key;
-      append_key(key, n);
+      node_key key;
+      key.add(n);
       if (seen.insert(key).second) queue.push_back(std::move(n));
     }
   }
@@ -258,12 +270,28 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
   std::deque<pair_node> queue;
   for (const derivation &x : start_derivations(path, a, token))
     for (const derivation &y : start_derivations(path, b, token)) queue.push_back({x, y, 0});
-  std::unordered_set<std::string> seen;
+  std::unordered_set<node_key, node_key_hash> seen;
   std::vector<derivation> next;
   std::vector<pair_node> successors;
   long steps = 0;
+  // The first meeting is not always the shortest input: the rest of the
+  // items left open when the stacks meet is common to both, and may be
+  // longer than a meeting a few steps further on. The search goes on for
+  // a while after the first and keeps the meeting with the fewest leaves.
+  long best_leaves = -1, deadline = 0;
+  auto offer = [&](int32_t first_root, int32_t second_root) {
+    if (first_root < 0 || second_root < 0) return;
+    std::vector<int32_t> leaves;
+    collect_leaves(first_root, leaves);
+    if (best_leaves >= 0 && long(leaves.size()) >= best_leaves) return;
+    if (best_leaves < 0) deadline = steps + settle_steps;
+    best_leaves = long(leaves.size());
+    result.first_root = first_root;
+    result.second_root = second_root;
+  };
   while (!queue.empty()) {
-    if (steps >= pair_step_bound || !spend(1)) return false;
+    if (best_leaves >= 0 && steps >= deadline) return true;
+    if (steps >= pair_step_bound || !spend(1)) return best_leaves >= 0;
     ++steps;
     pair_node here = std::move(queue.front());
     queue.pop_front();
@@ -281,11 +309,7 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
       int wanted_second = here.consumed == 0 ? token : x;
       if (x == y) {
         if (x == 0) {
-          if (here.consumed > 0 || token == 0) {
-            result.first_root = here.first.root;
-            result.second_root = here.second.root;
-            return true;
-          }
+          if (here.consumed > 0 || token == 0) offer(here.first.root, here.second.root);
           continue;
         }
         if ((here.consumed > 0 || x == token) && here.consumed < suffix_limit) {
@@ -310,28 +334,31 @@ bool unify(const prefix_path &path, action a, action b, int token, unified &resu
         for (derivation &n : next) successors.push_back({here.first, std::move(n), here.consumed});
       }
     }
-    steps += long(successors.size());
-    spend(long(successors.size()));
+    // A successor costs a step and, for deep stacks, a step more for every
+    // eight open items it copies, so that the bound follows the work.
+    long made = 0;
+    for (const pair_node &n : successors)
+      made += 1 + long(n.first.frames.size() + n.second.frames.size()) / 8;
+    steps += made;
+    spend(made);
     for (pair_node &n : successors) {
       if (n.first.root >= 0 && n.second.root >= 0 && (n.consumed > 0 || token == 0)) {
-        result.first_root = n.first.root;
-        result.second_root = n.second.root;
-        return true;
-      }
-      if (n.consumed > 0 && n.first.root < 0 && same_stacks(n.first, n.second)) {
-        result.first_root = close_derivation(path, n.first);
-        result.second_root = close_derivation(path, n.second);
-        if (result.first_root >= 0 && result.second_root >= 0) return true;
+        offer(n.first.root, n.second.root);
         continue;
       }
-      std::string key(1, char(n.consumed > 0));
-      append_key(key, n.first);
-      key.push_back('|');
-      append_key(key, n.second);
+      if (n.consumed > 0 && n.first.root < 0 && same_stacks(n.first, n.second)) {
+        offer(close_derivation(path, n.first), close_derivation(path, n.second));
+        continue;
+      }
+      node_key key;
+      key.add(uint64_t(n.consumed > 0));
+      key.add(n.first);
+      key.add(~uint64_t(0));
+      key.add(n.second);
       if (seen.insert(key).second) queue.push_back(std::move(n));
     }
   }
-  return false;
+  return best_leaves >= 0;
 }
 
 }  // namespace explain

@@ -16,11 +16,14 @@ namespace explain {
 // expands one search node, makes one successor, or looks at one item of a
 // closure or one state of a simulation, so that the outcome depends
 // neither on the machine's speed nor on the conflicts before it.
-constexpr long conflict_step_bound = 100000;
+constexpr long conflict_step_bound = 40000;
 // The unifying search of one pair of actions, within the conflict's bound.
-constexpr long pair_step_bound = 40000;
+constexpr long pair_step_bound = 15000;
+// After the first meeting of two derivations, the unifying search goes on
+// this many steps for a shorter one.
+constexpr long settle_steps = 400;
 // The shortest-prefix search of one pair of actions, or of one action.
-constexpr long prefix_step_bound = 60000;
+constexpr long prefix_step_bound = 30000;
 // One action grown on its own up to the token.
 constexpr long single_step_bound = 5000;
 constexpr std::size_t stack_limit = 48;  // open items in one derivation

@@ -185,6 +185,20 @@ void read_parameters(std::vector<parameter_declaration> &list, const char *keywo
       if (c == '\n') ++current_line;
       if (c == '{') ++depth;
       if (c == '}' && --depth == 0) break;
+      // The declaration goes into one-line macros: a comment in it stands
+      // as a blank.
+      if (c == '/') {
+        int after = read_char();
+        if (after == '/') {
+          skip_line_comment(nullptr);
+          c = ' ';
+        } else if (after == '*') {
+          copy_comment(nullptr, nullptr, "unterminated comment");
+          c = ' ';
+        } else {
+          unread_char(after);
+        }
+      }
       text += static_cast<char>(c == '\n' || c == '\t' ? ' ' : c);
     }
     std::size_t first = text.find_first_not_of(' ');

@@ -55,6 +55,7 @@ const char *const usage_lines[] = {
     "\t--compile-errors file\tcompile the messages of a .messages file into the parser",
     "\t--update-errors file\tbring a .messages file up to date with the grammar",
     "\t--graph-conflicts\tas -g, drawing only the states around the conflicts",
+    "\t--direct\twrite the parser as code instead of tables (a %semantic_parser stays table-driven)",
 };
 
 void new_handler() { memory_exhausted(); }

@@ -23,6 +23,7 @@
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/code_pieces.h"
+#include "writer/direct.h"
 #include "writer/interface.h"
 #include "writer/table_types.h"
 
@@ -188,9 +189,12 @@ std::string directive_word(const char *text) {
 // The sections of "%if NAME" / "%else" / "%endif" lines, which may nest:
 // a line is copied when every enclosing section is taken. A directive line
 // is never copied itself; "%piece NAME" is replaced by the code of the
-// place NAME (nothing when the grammar has none).
+// place NAME (nothing when the grammar has none). "%if direct" takes its
+// lines for the parser written as code, and "%machine" is where that
+// parser's states go.
 struct skeleton_sections {
   std::vector<bool> taken;  // per open section: whether its lines are kept
+  bool machine_done = false;
   bool copying() const {
     for (bool t : taken)
       if (!t) return false;
@@ -201,7 +205,17 @@ struct skeleton_sections {
   bool handle(const char *line) {
     if (line[0] != '%') return false;
     if (std::strncmp(line, "%if ", 4) == 0) {
-      taken.push_back(code_piece_present(directive_word(line + 4)));
+      std::string name = directive_word(line + 4);
+      taken.push_back(name == "direct" ? writes_direct_machine() : code_piece_present(name));
+      return true;
+    }
+    if (std::strncmp(line, "%machine", 8) == 0 && is_blank_or_end(line[8])) {
+      if (copying() && writes_direct_machine()) {
+        text_buffer machine;
+        write_direct_machine(machine);
+        machine.flush(parser_file);
+        machine_done = true;
+      }
       return true;
     }
     if (std::strncmp(line, "%else", 5) == 0 && is_blank_or_end(line[5]) && !taken.empty()) {
@@ -251,6 +265,8 @@ void copy_skeleton(const trailing_text &trailing) {
     write_line_back(parser_file, parser_file_name);
   }
   check_input(skeleton_file);
+  if (writes_direct_machine() && !sections.machine_done)
+    fatal_error("the skeleton has no %machine line for the parser written as code");
   if (!trailing_done) {
     write_byacc_macros_for(trailing);
     copy_trailing_text(trailing);

@@ -15,6 +15,7 @@
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/compress.h"
+#include "writer/direct.h"
 #include "writer/interface.h"
 #include "writer/records.h"
 #include "writer/skeleton.h"
@@ -227,6 +228,7 @@ void write_parser() {
   out.flush(parser_file);
 
   write_compressed_tables(out);
+  if (writes_direct_machine()) gather_direct_machine();
   if (!semantic_parser) write_parse_records(out);
   if (!error_messages.empty()) write_error_messages(out);
   out.flush(parser_file);

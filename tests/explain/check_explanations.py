@@ -19,14 +19,24 @@ block is checked on its own terms:
 - "ambiguous": two derivations with one and the same complete yield, the
   example, and different trees;
 - "LR(1), not LALR(1)": canonical LR(1) item sets, built here, have no
-  state in which the two rules reduce on the token.
+  state with the named state's core in which the two rules reduce on the
+  token;
+- "in tokens": the input of an ambiguous example has at least two parse
+  trees, as a parse counter over the grammar's rules finds;
+- "two tokens of lookahead": in the canonical LR(2) item sets with the
+  named state's core, no token after the conflicting one follows two of
+  the actions;
+- "no example": no transition the report lists leads into the state, or,
+  when the block blames a nonterminal that derives no string of tokens,
+  none on symbols that derive strings.
 
     check_explanations.py QUARN SKELETONS table FIXTURE_DIR
     check_explanations.py QUARN SKELETONS corpus CORPUS_DIR
     check_explanations.py QUARN SKELETONS random COUNT
 
 Fixtures say in a comment "kinds: ..." what each block must say, in order:
-ambiguous, lr1 (LR(1) but not LALR(1)), two (two tokens of lookahead).
+ambiguous, lr1 (LR(1) but not LALR(1)), two (two tokens of lookahead),
+or - for a block whose kind is not asserted.
 The corpus mode skips a missing directory and grammars quarn rejects.
 The random mode checks COUNT seeded random grammars: small, dense in
 conflicts, with empty rules, the error token, precedence and %prec.
@@ -41,6 +51,9 @@ import sys
 import tempfile
 
 MARKER = "\u2022"
+# The parse counter works in time cubic in the input and linear in the
+# rules: inputs of big grammars are counted only up to this size.
+PARSE_COUNT_LIMIT = 3000
 # A symbol as the report and the explanation write it; a literal may hold
 # a blank.
 SYMBOL = r"(?:'(?:\\.|[^'\\])+'|[^ \t]+)"
@@ -176,6 +189,9 @@ class Parser:
         self.start = next(self.name[n] for n in range(self.ntbase, max(self.name) + 1)
                           if n in self.name and
                           (self.action(self.goto(0, n), 0) or ("", 0))[0] == "shift")
+        # The state entered on the start symbol from state 0 also holds the
+        # accepting item, which the report does not list: rule 0 here.
+        self.kernels.setdefault(self.goto(0, self.number[self.start]), set()).add((0, 1))
 
     def walk(self, symbols):
         state = 0
@@ -270,7 +286,7 @@ def lr1_reduces_together(parser, state, first, second, token):
 def lr1_reductions(parser):
     """Per canonical LR(1) state, its kernel items (rule, dot) and the
     rules it reduces on each token."""
-    rules = parser.rules
+    rules = augmented_rules(parser)
     nonterminals = {lhs for lhs, _ in rules.values()}
     by_lhs = {}
     for r, (lhs, rhs) in sorted(rules.items()):
@@ -314,7 +330,7 @@ def lr1_reductions(parser):
                             work.append((r2, 0, follow))
         return frozenset(items)
 
-    start = closure({(r, 0, "$") for r in by_lhs[parser.start]})
+    start = closure({(0, 0, "$")})
     seen, work, result = {start}, [start], []
     while work:
         state = work.pop()
@@ -323,6 +339,146 @@ def lr1_reductions(parser):
             if dot == len(rules[r][1]):
                 done.setdefault(la, set()).add(r)
         result.append((frozenset((r, dot) for r, dot, _ in state if dot > 0), done))
+        for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
+            nxt = closure({(r, dot + 1, la) for r, dot, la in state
+                           if dot < len(rules[r][1]) and rules[r][1][dot] == x})
+            if nxt not in seen:
+                seen.add(nxt)
+                work.append(nxt)
+    return result
+
+
+def augmented_rules(parser):
+    """The rules with rule 0, $accept: start, whose item after the start
+    symbol marks the accepting state's core."""
+    return {0: ("$accept", [parser.start]), **parser.rules}
+
+
+def grammar_tables(parser):
+    """Nonterminals, rules by left side, nullable set and FIRST sets."""
+    rules = parser.rules
+    nonterminals = {lhs for lhs, _ in rules.values()}
+    by_lhs = {}
+    for r, (lhs, rhs) in sorted(rules.items()):
+        by_lhs.setdefault(lhs, []).append(r)
+    return nonterminals, by_lhs
+
+
+def count_parses(parser, words, cap=2):
+    """The number of parse trees of the start symbol over `words`, up to
+    `cap` (a cycle of unit or empty rules counts as many)."""
+    nonterminals, by_lhs = grammar_tables(parser)
+    n = len(words)
+    count = {}
+
+    def symbol_count(x, i, j):
+        if x in nonterminals:
+            return count.get((x, i, j), 0)
+        return 1 if j == i + 1 and words[i] == x else 0
+
+    def rule_count(rhs, i, j):
+        ways = {i: 1}  # end position -> ways for the symbols so far
+        for x in rhs:
+            nxt = {}
+            for k, w in ways.items():
+                for e in range(k, j + 1):
+                    c = symbol_count(x, k, e)
+                    if c:
+                        nxt[e] = min(cap, nxt.get(e, 0) + w * c)
+            ways = nxt
+        return ways.get(j, 0)
+
+    for length in range(n + 1):
+        for i in range(n - length + 1):
+            j = i + length
+            changed = True
+            while changed:
+                changed = False
+                for lhs, rules in by_lhs.items():
+                    total = 0
+                    for r in rules:
+                        total = min(cap, total + rule_count(parser.rules[r][1], i, j))
+                    if total != count.get((lhs, i, j), 0):
+                        count[(lhs, i, j)] = total
+                        changed = True
+    return count.get((parser.start, 0, n), 0)
+
+
+def lr2_second_tokens(parser, state, token, limit=5000):
+    """Per action ('shift' or a rule), the tokens that follow the token in
+    canonical LR(2) states with the named state's core; None when the
+    automaton would pass `limit` states."""
+    if not hasattr(parser, "lr2_states"):
+        # Canonical LR(2) item sets of a grammar of real size are far too
+        # many to build here; the random grammars are small.
+        parser.lr2_states = lr2_states(parser, limit) if len(parser.rules) <= 60 else None
+    if parser.lr2_states is None:
+        return None
+    nonterminals, _ = grammar_tables(parser)
+    first2 = parser.lr2_first
+    kernel = frozenset(parser.kernels.get(state, ()))
+    after = {}
+    for core, items in parser.lr2_states:
+        if core != kernel:
+            continue
+        for r, dot, la in items:
+            rhs = parser.rules[r][1] if r else [parser.start]
+            if dot == len(rhs) and la[0] == token:
+                after.setdefault(r, set()).add(la[1])
+            elif dot < len(rhs) and rhs[dot] == token:
+                for x in concat2(first_of_sequence(first2, nonterminals, rhs[dot + 1:]), {la}):
+                    after.setdefault("shift", set()).add(x[0])
+    return after
+
+
+def concat2(left, right):
+    """Every string of `left` followed by one of `right`, cut to two."""
+    return {(a + b)[:2] for a in left for b in right}
+
+
+def first_of_sequence(first2, nonterminals, seq):
+    out = {()}
+    for x in seq:
+        out = {(a + b)[:2] for a in out for b in (first2[x] if x in nonterminals else {(x,)})}
+        if all(len(a) >= 2 for a in out):
+            break
+    return out
+
+
+def lr2_states(parser, limit):
+    rules = augmented_rules(parser)
+    nonterminals, by_lhs = grammar_tables(parser)
+    first2 = {a: set() for a in nonterminals}
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in parser.rules.values():
+            add = first_of_sequence(first2, nonterminals, rhs)
+            if not add <= first2[lhs]:
+                first2[lhs] |= add
+                changed = True
+    parser.lr2_first = first2
+
+    def closure(items):
+        items, work = set(items), list(items)
+        while work:
+            r, dot, la = work.pop()
+            rhs = rules[r][1]
+            if dot < len(rhs) and rhs[dot] in nonterminals:
+                for follow in concat2(first_of_sequence(first2, nonterminals, rhs[dot + 1:]), {la}):
+                    for r2 in by_lhs[rhs[dot]]:
+                        if (r2, 0, follow) not in items:
+                            items.add((r2, 0, follow))
+                            work.append((r2, 0, follow))
+        return frozenset(items)
+
+    start = closure({(0, 0, ("$", "$"))})
+    seen, work, result = {start}, [start], []
+    while work:
+        if len(seen) > limit:
+            return None
+        state = work.pop()
+        result.append((frozenset((r, dot) for r, dot, _ in state if dot > 0), state))
         for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
             nxt = closure({(r, dot + 1, la) for r, dot, la in state
                            if dot < len(rules[r][1]) and rules[r][1][dot] == x})
@@ -499,12 +655,28 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                     or derivations[0][1] != whole or derivations[1][1] != whole \
                     or derivations[0][0] == derivations[1][0]:
                 fail("%s: 'ambiguous' without two different derivations of the example" % where)
+            inputs = [line[len("  in tokens: "):] for line in block if line.startswith("  in tokens: ")]
+            words = [] if inputs and inputs[0] == "%empty" else \
+                re.findall(SYMBOL, inputs[0]) if inputs else None
+            if len(inputs) != 1:
+                fail("%s: an ambiguous block without exactly one input in tokens" % where)
+            elif any(parser.number.get(w, parser.ntbase) >= parser.ntbase for w in words):
+                fail("%s: the input in tokens holds %s" % (where, words))
+            elif len(words) * len(parser.rules) <= PARSE_COUNT_LIMIT and \
+                    count_parses(parser, words) < 2:
+                fail("%s: the input %s has fewer than two parses" % (where, " ".join(words)))
         elif any(line.startswith("  LR(1), not LALR(1)") for line in block):
             kind = "lr1"
             if shift or len(rules) != 2 or lr1_reduces_together(parser, state, *sorted(rules), token):
                 fail("%s: claims a merge, but an LR(1) state reduces both" % where)
         elif any("two tokens of lookahead" in line for line in block):
             kind = "two"
+            after = lr2_second_tokens(parser, state, token)
+            if after is not None:
+                sets = list(after.values())
+                shared = [t for k, x in enumerate(sets) for y in sets[k + 1:] for t in x & y]
+                if shared:
+                    fail("%s: claims two tokens decide, but %s follows two actions" % (where, shared[0]))
         if any(line.startswith("  no example: ") for line in block):
             kind = "unreachable"
             # Over every transition, or, when the block blames a nonterminal
@@ -524,6 +696,8 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         if any("ambiguous" in line and kind != "ambiguous" for line in block):
             fail("%s: says ambiguous without showing it" % where)
         said.append(kind)
+    if kinds is not None:
+        said = [k if w != "-" else "-" for k, w in zip(said, kinds)] + said[len(kinds):]
     if kinds is not None and said != kinds:
         fail("blocks say %s, expected %s" % (said, kinds))
     return len(blocks)

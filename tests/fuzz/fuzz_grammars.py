@@ -747,14 +747,16 @@ int yylex(YYSTYPE *value) { (void) value; return code(); }
 int yylex(void) { return code(); }
 #endif
 #ifndef YYSEMANTIC_RUN
-void yyerror(const char *message) { (void) message; }
+void yyerror(const char *message) { printf("%%s\n", message); }
 #endif
 int main(int argc, char **argv) {
+  int result;
   stream = argc > 1 ? argv[1][0] - '0' : 0;
 #ifdef YYDEBUG
   yydebug = 1;        /* the trace too must stand every input */
 #endif
-  yyparse();
+  result = yyparse();
+  printf("yyparse: %%d\n", result);
   return 0;
 }
 """
@@ -764,10 +766,13 @@ def token_codes(parser):
     return [int(v) for v in re.findall(rb"#define\t[A-Za-z_][A-Za-z0-9_]*\t(\d+)\n", parser)]
 
 
-def run_problems(directory, case, cc, timeout, rng):
+def run_problems(directory, case, cc, timeout, rng, quarn=None, env=None):
     """Links the parser with a lexer that returns token codes of the
     grammar mixed with codes of no token, builds it with the sanitizers
-    and runs it on three such streams: it must end normally."""
+    and runs it on three such streams: it must end normally. Given quarn,
+    the parser written as code (--direct) of the same grammar and command
+    runs on the same streams too and must print, trace and end exactly
+    as the table parser does."""
     parser_name = case.command.parser_name()
     with open(os.path.join(directory, parser_name), "rb") as handle:
         codes = token_codes(handle.read()) or [3]
@@ -788,16 +793,50 @@ def run_problems(directory, case, cc, timeout, rng):
                            capture_output=True, timeout=max(timeout, 120))
     if built.returncode != 0:
         return ["the parser does not build into a program:\n" + built.stderr.decode("latin-1")[:2000]]
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", UBSAN_OPTIONS="halt_on_error=1")
+    run_env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", UBSAN_OPTIONS="halt_on_error=1")
+    outputs = []
     for index in range(3):
         try:
             ran = subprocess.run(["./run", str(index)], cwd=directory, capture_output=True,
-                                 timeout=timeout, env=env)
+                                 timeout=timeout, env=run_env)
         except subprocess.TimeoutExpired:
             return ["the parser does not end on token stream %s" % streams[index]]
         if ran.returncode != 0 or any(m in ran.stderr for m in SANITIZER_MARKS):
             return ["the parser fails on token stream %s (status %d):\n%s"
                     % (streams[index], ran.returncode, ran.stderr.decode("latin-1")[:2000])]
+        outputs.append((ran.returncode, ran.stdout, ran.stderr))
+    if quarn is None or case.semantic:
+        return []
+    return direct_problems(directory, case, cc, timeout, quarn, env, run_env, flags, outputs)
+
+
+def direct_problems(directory, case, cc, timeout, quarn, env, run_env, flags, outputs):
+    """The parser written as code, in a folder of its own, on the streams
+    of run.c: the same output, trace and status as the table parser."""
+    folder = os.path.join(directory, "direct")
+    os.mkdir(folder)
+    shutil.copy(os.path.join(directory, GRAMMAR_NAME), folder)
+    shutil.copy(os.path.join(directory, "run.c"), folder)
+    made = subprocess.run([quarn, "--direct"] + case.command.argv(), cwd=folder,
+                          env=dict(env, TMPDIR=folder), stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=timeout)
+    if made.returncode != 0:
+        return ["quarn --direct fails (status %d):\n%s"
+                % (made.returncode, made.stderr.decode("latin-1")[:2000])]
+    built = subprocess.run([cc] + flags + ["-o", "run", "run.c"], cwd=folder,
+                           capture_output=True, timeout=max(timeout, 120))
+    if built.returncode != 0:
+        return ["the direct parser does not build:\n" + built.stderr.decode("latin-1")[:2000]]
+    for index, table in enumerate(outputs):
+        try:
+            ran = subprocess.run(["./run", str(index)], cwd=folder, capture_output=True,
+                                 timeout=timeout, env=run_env)
+        except subprocess.TimeoutExpired:
+            return ["the direct parser does not end on token stream %d" % index]
+        if (ran.returncode, ran.stdout, ran.stderr) != table:
+            return ["the direct parser differs from the table parser on token stream %d:\n"
+                    "table:  %r\ndirect: %r" % (index, table[1][-500:] + table[2][-1500:],
+                                                 ran.stdout[-500:] + ran.stderr[-1500:])]
     return []
 
 
@@ -871,7 +910,7 @@ def run_case(case, quarn, timeout, cc, env):
             problems += compile_problems(directory, case, cc, max(timeout, 60))
             if not problems and case.runnable:
                 rng = random.Random("run:%d" % case.number)
-                problems += run_problems(directory, case, cc, timeout, rng)
+                problems += run_problems(directory, case, cc, timeout, rng, quarn, env)
         outcome = "signal %d" % -status if status < 0 else message_class(stderr, status)
         return outcome, problems, stderr
     finally:

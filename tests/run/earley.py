@@ -1,7 +1,8 @@
 """The context-free grammar of a test grammar, read by a small reader of
 the yacc subset the test grammars use; random sentences and mutants of
-them; and an Earley recognizer that decides membership independently of
-quarn's tables."""
+them; an Earley recognizer that decides membership independently of
+quarn's tables; and an Earley oracle that finds where a token sequence
+first goes wrong and which tokens could come there."""
 
 import re
 
@@ -60,6 +61,20 @@ def _rule_tokens(rules):
         yield ("word" if text not in ":|;" else text, text)
 
 
+def nullable_of(rules):
+    """The left-hand sides among rules (lhs, [symbols]) that derive the
+    empty string."""
+    nullable = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in rules:
+            if lhs not in nullable and all(s in nullable for s in rhs):
+                nullable.add(lhs)
+                changed = True
+    return nullable
+
+
 class Grammar:
     def __init__(self, start, rules, terminals):
         self.start = start
@@ -88,14 +103,7 @@ class Grammar:
                     changed = True
 
     def _nullable(self):
-        self.nullable = set()
-        changed = True
-        while changed:
-            changed = False
-            for lhs, rhs in self.rules:
-                if lhs not in self.nullable and all(s in self.nullable for s in rhs):
-                    self.nullable.add(lhs)
-                    changed = True
+        self.nullable = nullable_of(self.rules)
 
     def random_sentence(self, rng, depth_limit=9, max_length=400):
         out = []
@@ -180,6 +188,83 @@ class Grammar:
                         add(k, (r2, d2 + 1, o2))
         return any(self.rules[r][0] == self.start and d == len(self.rules[r][1]) and o == 0
                    for r, d, o in sets[n])
+
+
+class Oracle:
+    """Earley item sets over the grammar. The error token is a terminal of
+    it that no input holds and that is never expected: the parser shifts a
+    token that only `error` can follow, as the grammar allows."""
+
+    def __init__(self, grammar):
+        rules = list(grammar.rules)
+        productive = set()
+        changed = True
+        while changed:
+            changed = False
+            for lhs, rhs in rules:
+                if lhs not in productive and all(
+                        s in productive or s not in grammar.nonterminals for s in rhs):
+                    productive.add(lhs)
+                    changed = True
+        self.rules = [(l, r) for l, r in rules
+                      if l in productive and all(s in productive or s not in grammar.nonterminals
+                                                 for s in r)]
+        self.start = grammar.start
+        self.nonterminals = {l for l, _ in self.rules}
+        self.by_lhs = {}
+        for index, (lhs, _) in enumerate(self.rules):
+            self.by_lhs.setdefault(lhs, []).append(index)
+        self.nullable = nullable_of(self.rules)
+
+    def _close(self, sets, k):
+        items = sets[k]
+        seen = set(items)
+        i = 0
+        while i < len(items):
+            rule, dot, origin = items[i]
+            i += 1
+            lhs, rhs = self.rules[rule]
+            new = []
+            if dot < len(rhs):
+                symbol = rhs[dot]
+                if symbol in self.nonterminals:
+                    new += [(r, 0, k) for r in self.by_lhs[symbol]]
+                    if symbol in self.nullable:
+                        new.append((rule, dot + 1, origin))
+            else:
+                for r2, d2, o2 in (sets[origin] if origin < k else list(items)):
+                    rhs2 = self.rules[r2][1]
+                    if d2 < len(rhs2) and rhs2[d2] == lhs:
+                        new.append((r2, d2 + 1, o2))
+            for item in new:
+                if item not in seen:
+                    seen.add(item)
+                    items.append(item)
+
+    def first_error(self, words):
+        """(position of the first token that cannot follow, the set of
+        tokens that can follow there, None standing for the end), or None
+        for a sentence."""
+        sets = [[(r, 0, 0) for r in self.by_lhs.get(self.start, [])]]
+        self._close(sets, 0)
+        for k in range(len(words) + 1):
+            items = sets[k]
+            following = {self.rules[r][1][d] for r, d, _ in items
+                         if d < len(self.rules[r][1]) and self.rules[r][1][d] not in self.nonterminals}
+            following.discard("error")
+            complete = any(self.rules[r][0] == self.start and d == len(self.rules[r][1]) and o == 0
+                           for r, d, o in items)
+            if complete:
+                following.add(None)
+            if k == len(words):
+                return None if complete else (k, following)
+            word = words[k]
+            step = [(r, d + 1, o) for r, d, o in items
+                    if d < len(self.rules[r][1]) and self.rules[r][1][d] == word]
+            if not step:
+                return (k, following)
+            sets.append(list(dict.fromkeys(step)))
+            self._close(sets, k + 1)
 
 
 def _declared_terminals(declarations):

@@ -22,21 +22,16 @@ message of its first error. Then
 
 import itertools
 import os
-import random
 import re
-import subprocess
-import sys
-import tempfile
 
 import earley
-import expected_tokens
+import first_errors
 import run_parsers
+from first_errors import Failure
 
-HARNESS = r"""
-#include <stdlib.h>
+HARNESS = run_parsers.READ_CODES + r"""
 #include <string.h>
-static int yycodes[4096];
-static int yycount, yynext, yyreads, yyerrors;
+static int yyreads, yyerrors;
 int yylex(void)
 {
   ++yyreads;
@@ -51,16 +46,8 @@ int main(void)
 {
   char line[65536];
   while (fgets(line, sizeof line, stdin)) {
-    char *p = line;
-    char *end;
-    yycount = yynext = yyreads = yyerrors = 0;
-    for (;;) {
-      long code = strtol(p, &end, 10);
-      if (end == p)
-        break;
-      yycodes[yycount++] = (int) code;
-      p = end;
-    }
+    read_codes(line);
+    yyreads = yyerrors = 0;
     yyparse();
     if (!yyerrors)
       printf("accepted\n");
@@ -73,15 +60,6 @@ ENTRY = re.compile(r"^(?P<sentence>[^#\n].*)\n# error in state (?P<state>\d+), a
                    r"(?P<items>(?:#   .*\n)+)# expected: (?P<expected>.*)\n(?P<message>.*)\n", re.M)
 
 
-class Failure(Exception):
-    pass
-
-
-def run(cmd, cwd, stdin=None, env=None):
-    return subprocess.run(cmd, cwd=cwd, input=stdin, capture_output=True, text=True,
-                          encoding="latin-1", env=env, timeout=600)
-
-
 def sentence_words(text):
     return [] if text == "%empty" else re.findall(r"'(?:\\.|[^'\\])*'|\S+", text)
 
@@ -89,14 +67,10 @@ def sentence_words(text):
 def build(label, quarn, skeletons, source, workdir, lac):
     """The listing's entries and the compiled parser with a message per entry."""
     grammar = earley.read_grammar(source)
-    text = earley.strip_grammar(source) + "%%\n" + HARNESS
-    with open(os.path.join(workdir, "g.y"), "w") as f:
-        f.write(text)
-    env = dict(os.environ, QUARN_SIMPLE=os.path.join(skeletons, "SIMPLE.PRS"))
+    first_errors.write_grammar(workdir, earley.strip_grammar(source) + "%%\n" + HARNESS)
     options = ["--lac"] if lac else []
-    result = run([quarn] + options + ["--list-errors", "-o", "g.c", "g.y"], workdir, env=env)
-    if result.returncode != 0 or expected_tokens.without_useless_rules(result.stderr):
-        raise Failure("%s: quarn --list-errors: %s" % (label, result.stderr))
+    first_errors.quarn_step(label, quarn, skeletons, options + ["--list-errors", "-o", "g.c", "g.y"],
+                            workdir)
     with open(os.path.join(workdir, "g.messages")) as f:
         listing = f.read()
     entries = [m.groupdict() for m in ENTRY.finditer(listing)]
@@ -109,34 +83,18 @@ def build(label, quarn, skeletons, source, workdir, lac):
         "\n<syntax error message>\n", "\nstate %s|$0|$expected\n" % m.group("state")), listing)
     with open(os.path.join(workdir, "c.messages"), "w") as f:
         f.write(compiled)
-    result = run([quarn] + options + ["--compile-errors", "c.messages", "-o", "g.c", "g.y"],
-                 workdir, env=env)
-    if result.returncode != 0 or expected_tokens.without_useless_rules(result.stderr):
-        raise Failure("%s: quarn --compile-errors: %s" % (label, result.stderr))
-    binary = os.path.join(workdir, "g")
-    result = run(["gcc", "-std=c99", "-O1", "-o", binary, "g.c"], workdir)
-    if result.returncode != 0:
-        raise Failure("%s: gcc: %s" % (label, result.stderr))
-    with open(os.path.join(workdir, "g.c"), encoding="latin-1") as f:
-        codes = earley.token_codes(f.read(), grammar)
-    return grammar, entries, codes, binary
-
-
-def first_errors(binary, workdir, sentences, codes):
-    lines = "".join(" ".join(str(codes[t]) for t in s) + "\n" for s in sentences)
-    result = run([binary], workdir, lines)
-    answers = result.stdout.split("\n")[:-1]
-    if len(answers) != len(sentences):
-        raise Failure("%d answers for %d sentences\n%s" % (len(answers), len(sentences), result.stderr))
-    return answers
+    first_errors.quarn_step(label, quarn, skeletons,
+                            options + ["--compile-errors", "c.messages", "-o", "g.c", "g.y"], workdir)
+    binary, parser_text = first_errors.compile_parser(label, workdir)
+    return grammar, entries, earley.token_codes(parser_text, grammar), binary
 
 
 def check(label, quarn, skeletons, source, workdir, lac, exhaustive=0):
     label = "%s%s" % (label, " --lac" if lac else "")
     grammar, entries, codes, binary = build(label, quarn, skeletons, source, workdir, lac)
-    oracle = expected_tokens.Oracle(grammar)
+    oracle = earley.Oracle(grammar)
     sentences = [sentence_words(e["sentence"]) for e in entries]
-    for entry, words, answer in zip(entries, sentences, first_errors(binary, workdir, sentences, codes)):
+    for entry, words, answer in zip(entries, sentences, first_errors.answers(label, binary, workdir, sentences, codes)):
         shown = entry["sentence"]
         if answer == "accepted":
             raise Failure("%s: %s is accepted" % (label, shown))
@@ -164,7 +122,7 @@ def check(label, quarn, skeletons, source, workdir, lac, exhaustive=0):
                     for e, w in zip(entries, sentences)}
         alphabet = sorted(t for t in grammar.terminals if t != "error")
         tried = [list(s) for n in range(exhaustive + 1) for s in itertools.product(alphabet, repeat=n)]
-        for words, answer in zip(tried, first_errors(binary, workdir, tried, codes)):
+        for words, answer in zip(tried, first_errors.answers(label, binary, workdir, tried, codes)):
             if answer == "accepted":
                 continue
             read, message = answer.split("|", 1)
@@ -178,41 +136,12 @@ def check(label, quarn, skeletons, source, workdir, lac, exhaustive=0):
     return len(entries)
 
 
-def main():
-    quarn, skeletons = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    rest = sys.argv[3:]
-    total = 0
-    with tempfile.TemporaryDirectory(prefix="quarn-listing-") as workdir:
-        try:
-            if rest[0] == "--random":
-                count, seed = int(rest[1]), rest[2]
-                rng = random.Random(seed)
-                made = 0
-                while made < count:
-                    source = expected_tokens.random_grammar(rng)
-                    if not expected_tokens.conflict_free(quarn, skeletons, source, workdir):
-                        continue
-                    made += 1
-                    for lac in (False, True):
-                        total += check("random grammar %d:\n%s\n" % (made, source), quarn, skeletons,
-                                       source, workdir, lac, exhaustive=4)
-                print("%d random grammars: %d listed states checked" % (count, total))
-            else:
-                for runs in rest:
-                    path = run_parsers.load(runs)["grammar"]
-                    with open(path) as f:
-                        source = f.read()
-                    n = sum(check(os.path.basename(path), quarn, skeletons, source, workdir, lac)
-                            for lac in (False, True))
-                    total += n
-                    print("%s: %d listed states checked" % (os.path.basename(path), n))
-        except Failure as failure:
-            print("FAIL %s" % failure)
-            sys.exit(1)
-    if not total:
-        print("FAIL no listed state checked")
-        sys.exit(1)
+def check_both(label, quarn, skeletons, source, workdir, rng, randomly):
+    """Without and with --lac; for a random grammar every token sequence of
+    up to four tokens too."""
+    return sum(check(label, quarn, skeletons, source, workdir, lac, exhaustive=4 if randomly else 0)
+               for lac in (False, True))
 
 
 if __name__ == "__main__":
-    main()
+    first_errors.main("quarn-listing-", check_both, "listed states checked", "no listed state checked")

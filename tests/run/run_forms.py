@@ -559,7 +559,8 @@ def run_form(quarn, skeletons, entry, workdir):
             f.write(text)
         if name.endswith(".c"):
             sources.append(path)
-    result = run_parsers.run([quarn] + entry["options"] + [entry["grammar_name"]], workdir,
+    result = run_parsers.run([quarn] + run_parsers.MODE_OPTIONS + entry["options"] +
+                             [entry["grammar_name"]], workdir,
                              env=run_parsers.quarn_env(skeletons))
     if result.returncode != 0 or result.stderr:
         raise Failure("quarn: status %d\n%s" % (result.returncode, result.stderr))
@@ -616,6 +617,10 @@ def check_places(binary, workdir, entry, parser_text):
 def main():
     quarn, skeletons = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     chosen = sys.argv[3:]
+    # --direct: every form with its parser written as code.
+    if chosen[:1] == ["--direct"]:
+        run_parsers.MODE_OPTIONS.append("--direct")
+        chosen = chosen[1:]
     part, parts = 0, 1
     if chosen[:1] == ["--part"]:
         part, parts = map(int, chosen[1].split("/"))

@@ -4,6 +4,12 @@
     run_parsers.py QUARN SKELETON_DIR table GRAMMAR.runs
     run_parsers.py QUARN SKELETON_DIR random GRAMMAR.runs
     run_parsers.py QUARN SKELETON_DIR memcheck GRAMMAR.runs
+    run_parsers.py --direct QUARN SKELETON_DIR table|random|memcheck GRAMMAR.runs
+
+With --direct every parser is written as code (quarn --direct) and must do
+exactly what the .runs file expects of the table parser; the random check
+then also runs both parsers, traced, on every sentence and mutant and
+compares their output, messages and trace.
 
 A .runs file describes one grammar (GRAMMAR.y next to it unless a
 `--- grammar PATH` section names another) and the runs of its parser. Its
@@ -54,6 +60,11 @@ WARNINGS = ["-Wall", "-Wextra", "-pedantic", "-Werror"]
 # them; everything else must still be warning-free.
 SEMANTIC_FLAGS = ["-std=gnu89", "-Wall", "-Wextra", "-Werror",
                   "-Wno-implicit-int", "-Wno-return-type", "-Wno-unused-parameter"]
+
+
+# quarn's options before those of a .runs file: ["--direct"] in the
+# direct mode.
+MODE_OPTIONS = []
 
 
 class Failure(Exception):
@@ -128,7 +139,7 @@ def generate(quarn, skeletons, entry, workdir, grammar_text=None, options=None):
     else:
         with open(target, "w") as f:
             f.write(grammar_text)
-    opts = entry["options"] if options is None else options
+    opts = MODE_OPTIONS + (entry["options"] if options is None else options)
     for path in entry.get("copy", []):
         shutil.copy(path, workdir)
     result = run([quarn] + opts + [name], workdir, env=quarn_env(skeletons))
@@ -265,13 +276,31 @@ def command_memcheck(quarn, skeletons, entry, workdir):
         os.path.basename(entry["grammar"]), len(entry["runs"])))
 
 
-# The random check: the grammar stripped of its C code, a lexer that reads
-# one sentence of token codes per line, and a main that prints 1 for a
-# sentence the parser accepts without any error and 0 otherwise.
-RECOGNIZER_MAIN = r"""
+# The token codes of an input line, for yylex to return one by one: the
+# harnesses that run a parser on a sentence a line share it.
+READ_CODES = r"""
 #include <stdlib.h>
 static int yycodes[4096];
 static int yycount, yynext;
+static void read_codes(char *line)
+{
+  char *p = line;
+  char *end;
+  yycount = yynext = 0;
+  for (;;) {
+    long code = strtol(p, &end, 10);
+    if (end == p)
+      break;
+    yycodes[yycount++] = (int) code;
+    p = end;
+  }
+}
+"""
+
+# The random check: the grammar stripped of its C code, a lexer that reads
+# one sentence of token codes per line, and a main that prints 1 for a
+# sentence the parser accepts without any error and 0 otherwise.
+RECOGNIZER_MAIN = READ_CODES + r"""
 int yylex(void)
 {
   return yynext < yycount ? yycodes[yynext++] : 0;
@@ -284,21 +313,62 @@ int main(void)
 {
   char line[65536];
   while (fgets(line, sizeof line, stdin)) {
-    char *p = line;
-    char *end;
-    yycount = yynext = 0;
-    for (;;) {
-      long code = strtol(p, &end, 10);
-      if (end == p)
-        break;
-      yycodes[yycount++] = (int) code;
-      p = end;
-    }
+    read_codes(line);
     printf("%d\n", yyparse() == 0 && yynerrs == 0);
   }
   return 0;
 }
 """
+
+
+def traced_recognizer(quarn, skeletons, entry, workdir, stripped, options):
+    """The recognizer with the trace on and yyerror's messages printed,
+    from quarn with `options` (besides -t) in a folder of its own."""
+    folder = os.path.join(workdir, "traced" + "".join(options))
+    os.mkdir(folder)
+    source = stripped.replace("int main(void)\n{\n",
+                              "int main(void)\n{\n  yydebug = 1;\n", 1)
+    source = source.replace("  (void) message;\n", '  printf("%s\\n", message);\n', 1)
+    name = os.path.basename(entry["grammar"])
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(source)
+    result = run([quarn, "-t"] + options + [name], folder, env=quarn_env(skeletons))
+    if result.returncode != 0:
+        raise Failure("quarn -t %s: %s" % (" ".join(options), result.stderr))
+    binary = os.path.join(folder, "recognizer")
+    parser = os.path.join(folder, name.split(".")[0][:8] + ".c")
+    result = run(["gcc", "-std=c99", "-O1", "-DYYERROR_VERBOSE", "-o", binary, parser], folder)
+    if result.returncode != 0:
+        raise Failure(result.stderr)
+    return binary
+
+
+def compare_traced(quarn, skeletons, entry, workdir, stripped, lines):
+    """The table parser and the parser as code, both traced, say the same
+    on every line: answers, messages, trace and status; with lookahead
+    correction too."""
+    for correction in ([], ["--lac"]):
+        outputs = []
+        for options in (correction, MODE_OPTIONS + correction):
+            binary = traced_recognizer(quarn, skeletons, entry, workdir, stripped, options)
+            outputs.append(run([binary], workdir, lines, timeout=300))
+        compare_outputs(*outputs)
+
+
+def compare_outputs(table, direct):
+    for what in ("stdout", "stderr", "returncode"):
+        if getattr(table, what) != getattr(direct, what):
+            table_lines = str(getattr(table, what)).split("\n")
+            direct_lines = str(getattr(direct, what)).split("\n")
+            for number, (a, b) in enumerate(zip(table_lines, direct_lines), 1):
+                if a != b:
+                    break
+            else:
+                number, a, b = min(len(table_lines), len(direct_lines)), "(end)", "(end)"
+            raise Failure("the parsers differ in %s at line %d: table %r, direct %r" % (
+                what, number, a, b))
+    if "Entering state" not in table.stderr or "Reducing by rule" not in table.stderr:
+        raise Failure("the traced parsers wrote no trace")
 
 
 def command_random(quarn, skeletons, entry, workdir, sentences=300, mutants=3):
@@ -326,6 +396,8 @@ def command_random(quarn, skeletons, entry, workdir, sentences=300, mutants=3):
             tests.append(grammar.mutate(sentence, rng))
     lines = "".join(" ".join(str(codes[t]) for t in s) + "\n" for s in tests)
     result = run([binary], workdir, lines)
+    if MODE_OPTIONS:
+        compare_traced(quarn, skeletons, entry, workdir, stripped, lines)
     answers = result.stdout.split()
     if len(answers) != len(tests):
         raise Failure("recognizer gave %d answers for %d sentences\n%s" % (
@@ -337,12 +409,17 @@ def command_random(quarn, skeletons, entry, workdir, sentences=300, mutants=3):
         if (answer == "1") != expected:
             raise Failure("sentence %s: parser says %s, Earley says %s" % (
                 " ".join(sentence), answer, int(expected)))
-    print("%s: %d sentences agree with Earley (%d in the language)" % (
-        os.path.basename(entry["grammar"]), len(tests), accepted))
+    print("%s: %d sentences agree with Earley (%d in the language)%s" % (
+        os.path.basename(entry["grammar"]), len(tests), accepted,
+        ", table and direct parser alike" if MODE_OPTIONS else ""))
 
 
 def main():
-    quarn, skeletons, command, runs_path = sys.argv[1:5]
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--direct"]:
+        MODE_OPTIONS.append("--direct")
+        arguments = arguments[1:]
+    quarn, skeletons, command, runs_path = arguments[:4]
     entry = load(runs_path)
     commands = {"table": command_table, "random": command_random,
                 "memcheck": command_memcheck}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,12 @@ const scan_case scan_cases[] = {
     {"ordered: double dash alone", true, {"quarn", "--"}, {{END, ""}}, 2, {"quarn", "--"}, ""},
 };
 
-TEST(NextOption, Table) {
-  for (const auto &c : scan_cases) {
+// Scans each case's argument vector to its end (with a guard of two calls
+// past the expected results) and compares the codes, arguments, final
+// index, permuted vector and messages.
+void check_scan_cases(std::span<const scan_case> cases, const char *letters,
+                      std::span<const long_option> longs = {}) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
     set_order(c.ordered);
     reset_option_scanner();
@@ -117,9 +122,9 @@ TEST(NextOption, Table) {
     testing::internal::CaptureStderr();
     for (std::size_t guard = 0; guard < c.results.size() + 2; ++guard) {
       option_argument = nullptr;
-      int letter = next_option(argv.count(), argv.data(), "yvdlto:");
-      results.push_back({letter, option_argument ? option_argument : ""});
-      if (letter == END) break;
+      int code = next_option(argv.count(), argv.data(), letters, longs);
+      results.push_back({code, option_argument ? option_argument : ""});
+      if (code == END) break;
     }
     std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(results, c.results);
@@ -129,6 +134,8 @@ TEST(NextOption, Table) {
   }
   unsetenv("_POSIX_OPTION_ORDER");
 }
+
+TEST(NextOption, Table) { check_scan_cases(scan_cases, "yvdlto:"); }
 
 // Long options beside the letters: looked up by their whole name, with an
 // argument after '=' or, for one that requires it, in the next element.
@@ -164,28 +171,7 @@ const scan_case long_cases[] = {
      {{1000, ""}, {END, ""}}, 2, {"quarn", "--alpha", "g", "--alpha"}, ""},
 };
 
-TEST(NextOption, LongOptions) {
-  for (const auto &c : long_cases) {
-    SCOPED_TRACE(c.title);
-    set_order(c.ordered);
-    reset_option_scanner();
-    argument_vector argv(c.argv);
-    std::vector<scanned> results;
-    testing::internal::CaptureStderr();
-    for (std::size_t guard = 0; guard < c.results.size() + 2; ++guard) {
-      option_argument = nullptr;
-      int code = next_option(argv.count(), argv.data(), "v", long_table);
-      results.push_back({code, option_argument ? option_argument : ""});
-      if (code == END) break;
-    }
-    std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(results, c.results);
-    EXPECT_EQ(next_argument, c.final_next_argument);
-    EXPECT_EQ(argv.current(), c.final_argv);
-    EXPECT_EQ(messages, c.messages);
-  }
-  unsetenv("_POSIX_OPTION_ORDER");
-}
+TEST(NextOption, LongOptions) { check_scan_cases(long_cases, "v", long_table); }
 
 struct settings {
   int verbose, defines, debug, yacc;

@@ -1,0 +1,21 @@
+// The parser written as code (--direct, %define api.parser direct): each
+// state becomes a block that tests the lookahead with a switch and jumps to
+// the code of its shift or reduction, each nonterminal a switch on the
+// uncovered state. The blocks are derived from the parse records, the same
+// numbers the table parser reads, so that both take the same action on
+// every token; the skeleton's own code (stack growth, error recovery, the
+// action switch, acceptance) is shared, and the machine returns into it
+// for everything but the common steps.
+#pragma once
+
+class text_buffer;
+
+// --direct asks for the machine; the semantic parser stays table-driven.
+bool writes_direct_machine();
+// Takes the action and goto rows from the parse records, before these are
+// written and released.
+void gather_direct_machine();
+// The machine at the skeleton's "%machine" line: the dispatch on the state
+// number, the state blocks, the reductions and the gotos. Releases what
+// gather_direct_machine took.
+void write_direct_machine(text_buffer &out);
