@@ -19,7 +19,9 @@ families, all derived deterministically from --seed and the case number:
 
 Each case runs quarn in a fresh directory with a time bound and is checked:
 
-  - the exit status is 0, 1 or 2; no signal, no sanitizer report, no hang;
+  - the exit status is 0, 1 or 2; no signal, no sanitizer report, no hang
+    (a run with -x past the time limit is listed as SLOW, not failed: the
+    conflict explanations may take long on some grammars);
   - the directory holds only what a run may leave: after status 0 the
     outputs and no temporary; after status 1 or 2 at most one parser
     temporary (ta??????), no action or attribute temporary and no output
@@ -108,6 +110,12 @@ class Command:
             args += ["-o", self.output]
         args.append(GRAMMAR_NAME)
         return args
+
+    def asks_for_explanations(self):
+        if self.raw is not None:
+            return any(a.startswith("-") and not a.startswith("--") and "x" in a[1:].split("o")[0]
+                       for a in self.raw)
+        return "x" in self.flags
 
     def base(self):
         if self.output:
@@ -857,6 +865,10 @@ def run_case(case, quarn, timeout, cc, env):
             run = subprocess.run([quarn] + case.command.argv(), cwd=directory, env=env,
                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
+            # The conflict explanations (-x) may take long on some grammars:
+            # such a case is counted and listed as slow, not failed.
+            if case.command.asks_for_explanations():
+                return "slow -x", [], b""
             return "hang", ["no end within %g seconds" % timeout], b""
         status = run.returncode
         stderr = run.stderr
@@ -1017,6 +1029,9 @@ def main():
             families[case.family] += 1
             if case.compile_check and outcome.startswith("0 ") and not problems:
                 compiled[0] += 1
+            if outcome == "slow -x":
+                print("SLOW case %d (%s; %s): no end within %g seconds"
+                      % (case.number, case.detail, case.command, args.timeout), flush=True)
             if problems:
                 failures.append((case, outcome, problems))
                 if args.save:

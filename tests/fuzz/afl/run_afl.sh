@@ -19,6 +19,10 @@
 #       --replay build-afl/afl/out/main/crashes
 #
 # and commit a minimised case (afl-tmin) under tests/fuzz/regressions/.
+#
+# A grammar can name its own outputs (%output, %defines "file"), and a
+# mutated one names any path: run this as a user who may write only where
+# writing does no harm, not as root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
