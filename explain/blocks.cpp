@@ -289,7 +289,8 @@ void explain_token(int state, int token, const std::vector<action> &actions) {
   else if (missing || !have_joint || bound_spent())
     out += "  no complete example found within the bound\n";
   else
-    out += "  no complete example found within the bound; the derivations diverge after the marker\n";
+    // The bound was not reached: claim none, only what the search saw.
+    out += "  no input derived both ways was found; the derivations diverge after the marker\n";
 }
 
 void explain_state(int state) {

@@ -244,6 +244,51 @@ int calc_lex(CALC_STYPE *value, CALC_LTYPE *where)
 """}, runs=[("1+2\n", "3 at 1-3\nstatus 0\n"),
                 ("1+\n", "3: syntax error, unexpected end of input, expecting NUM\nstatus 1\n")]),
 
+    # The same with a value type given by %define, and the grammar's
+    # declarations in an order of their own (api.prefix last).
+    form("api.prefix after %code provides that names the prefixed api.value.type",
+         grammar=r"""%code provides {
+int pq_lex(PQ_STYPE *value);
+void pq_error(const char *message);
+}
+%code top {
+#include <stdio.h>
+}
+%token NUM
+%left '+'
+%define api.value.type {long}
+%define api.pure
+%define api.prefix {pq_}
+%%
+top     : expr              { printf("%ld\n", $1); }
+        ;
+expr    : NUM
+        | expr '+' expr     { $$ = $1 + $3; }
+        ;
+%%
+void pq_error(const char *message)
+{
+  printf("%s\n", message);
+}
+
+int main(void)
+{
+  printf("status %d\n", pq_parse());
+  return 0;
+}
+""", options=["-d"], files={"lexer.c": r"""#include <stdio.h>
+#include "g.h"
+int pq_lex(PQ_STYPE *value)
+{
+  int c = getchar();
+  if (c >= '0' && c <= '9') {
+    *value = c - '0';
+    return NUM;
+  }
+  return c == EOF || c == '\n' ? 0 : c;
+}
+"""}, runs=[("4+5\n", "9\nstatus 0\n"), ("4+\n", "syntax error\nstatus 1\n")]),
+
     # %define in its three spellings: a pure parser (full), a value type
     # of its own, a token prefix in the #define lines, verbose messages,
     # and %param handing one declaration to both yyparse and yylex.
