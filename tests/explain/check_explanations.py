@@ -330,15 +330,25 @@ def lr1_reductions(parser):
                             work.append((r2, 0, follow))
         return frozenset(items)
 
-    start = closure({(0, 0, "$")})
-    seen, work, result = {start}, [start], []
-    while work:
-        state = work.pop()
+    def reductions(state):
         done = {}
         for r, dot, la in state:
             if dot == len(rules[r][1]):
                 done.setdefault(la, set()).add(r)
-        result.append((frozenset((r, dot) for r, dot, _ in state if dot > 0), done))
+        return done
+
+    return item_set_collection(rules, closure, closure({(0, 0, "$")}), reductions)
+
+
+def item_set_collection(rules, closure, start, entry, limit=None):
+    """Every item set reachable from start by the goto on each symbol after
+    a dot, as (kernel, entry(state)) pairs; None past limit sets."""
+    seen, work, result = {start}, [start], []
+    while work:
+        if limit is not None and len(seen) > limit:
+            return None
+        state = work.pop()
+        result.append((frozenset((r, dot) for r, dot, _ in state if dot > 0), entry(state)))
         for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
             nxt = closure({(r, dot + 1, la) for r, dot, la in state
                            if dot < len(rules[r][1]) and rules[r][1][dot] == x})
@@ -472,20 +482,8 @@ def lr2_states(parser, limit):
                             work.append((r2, 0, follow))
         return frozenset(items)
 
-    start = closure({(0, 0, ("$", "$"))})
-    seen, work, result = {start}, [start], []
-    while work:
-        if len(seen) > limit:
-            return None
-        state = work.pop()
-        result.append((frozenset((r, dot) for r, dot, _ in state if dot > 0), state))
-        for x in {rules[r][1][dot] for r, dot, _ in state if dot < len(rules[r][1])}:
-            nxt = closure({(r, dot + 1, la) for r, dot, la in state
-                           if dot < len(rules[r][1]) and rules[r][1][dot] == x})
-            if nxt not in seen:
-                seen.add(nxt)
-                work.append(nxt)
-    return result
+    return item_set_collection(rules, closure, closure({(0, 0, ("$", "$"))}),
+                               lambda state: state, limit)
 
 
 def productive_symbols(parser):
