@@ -62,12 +62,6 @@ void read_c_string(std::string &text, int quote, const char *what) {
   }
 }
 
-std::string trimmed(const std::string &text) {
-  std::size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-}
-
 // The name of a %define: letters, digits, '.', '_' and '-'.
 std::string read_define_name() {
   int c = next_on_line();
@@ -107,6 +101,21 @@ bool boolean_value(const std::string &name, const std::string &value) {
 }
 
 }  // namespace
+
+std::string trimmed(const std::string &text) {
+  std::size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+std::string read_rest(FILE *stream) {
+  std::string text;
+  char block[4608];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, stream)) > 0) text.append(block, got);
+  check_input(stream);
+  return text;
+}
 
 std::string read_braced_text(const char *what, code_piece *references) {
   std::string text;
@@ -246,23 +255,19 @@ void read_naming_declaration(const char *keyword, bool argument_required) {
 
 namespace {
 
-void write_pieces_to_parser(const char *place) {
+// The pieces for `place`, each between a directive to the grammar and the
+// end of the block: a directive back in the parser file, or the attribute
+// text's own (end_grammar_block).
+void write_pieces(FILE *out, const char *place) {
   for (const placed_code &piece : placed_code_blocks) {
     if (piece.place != place) continue;
-    write_grammar_line(parser_file, piece.line);
-    std::fputs(piece.text.c_str(), parser_file);
-    std::fputs("\n", parser_file);
-    write_line_back(parser_file, parser_file_name);
-  }
-}
-
-void write_pieces_to_attributes(const char *place) {
-  for (const placed_code &piece : placed_code_blocks) {
-    if (piece.place != place) continue;
-    write_grammar_line(attribute_file, piece.line);
-    std::fputs(piece.text.c_str(), attribute_file);
-    std::fputs("\n", attribute_file);
-    end_grammar_block();
+    write_grammar_line(out, piece.line);
+    std::fputs(piece.text.c_str(), out);
+    std::fputs("\n", out);
+    if (out == parser_file)
+      write_line_back(parser_file, parser_file_name);
+    else
+      end_grammar_block();
   }
 }
 
@@ -277,11 +282,7 @@ std::string pieces_text(const char *place) {
 void insert_into_header(long offset, const std::string &text) {
   check_output(defines_file);
   std::fseek(defines_file, offset, SEEK_SET);
-  std::string rest;
-  char block[4608];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, defines_file)) > 0) rest.append(block, got);
-  check_input(defines_file);
+  const std::string rest = read_rest(defines_file);
   std::fseek(defines_file, offset, SEEK_SET);
   std::fwrite(text.data(), 1, text.size(), defines_file);
   std::fwrite(rest.data(), 1, rest.size(), defines_file);
@@ -294,8 +295,8 @@ long header_requires_offset;
 
 void place_code_before_types() {
   if (placed_code_blocks.empty()) return;
-  write_pieces_to_parser("top");
-  write_pieces_to_parser("requires");
+  write_pieces(parser_file, "top");
+  write_pieces(parser_file, "requires");
   if (!defines_file) return;
   std::string requires_text = pieces_text("requires");
   if (!requires_text.empty()) insert_into_header(header_requires_offset, requires_text);
@@ -303,7 +304,7 @@ void place_code_before_types() {
 
 void place_code_after_types() {
   if (placed_code_blocks.empty()) return;
-  write_pieces_to_attributes("provides");
+  write_pieces(attribute_file, "provides");
   if (defines_file) std::fputs(pieces_text("provides").c_str(), defines_file);
-  write_pieces_to_attributes("");
+  write_pieces(attribute_file, "");
 }

@@ -53,11 +53,7 @@ const char *const written_names[] = {
 void add_skeleton_names(std::set<std::string> &names) {
   long at = std::ftell(skeleton_file);
   std::rewind(skeleton_file);
-  std::string text;
-  char block[4608];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, skeleton_file)) > 0) text.append(block, got);
-  check_input(skeleton_file);
+  const std::string text = read_rest(skeleton_file);
   std::fseek(skeleton_file, at, SEEK_SET);
   for (std::size_t i = 0; i < text.size();) {
     char c = text[i];

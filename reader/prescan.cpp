@@ -89,18 +89,26 @@ struct declaration_scan {
     }
     return text;
   }
+  // Steps over the comment or the string that `c` begins, if any; a '/'
+  // that begins no comment is taken too.
+  bool stepped_over(int c) {
+    if (c == '/') {
+      comment_after_slash();
+      return true;
+    }
+    if (c == '"' || c == '\'') {
+      quoted(c);
+      return true;
+    }
+    return false;
+  }
   // A %{ %} block after its "%{".
   void skip_definition_block() {
     for (int c = get(); c != EOF; c = get()) {
-      if (c == '/') {
-        comment_after_slash();
-      } else if (c == '"' || c == '\'') {
-        quoted(c);
-      } else if (c == '%') {
-        c = get();
-        if (c == '}') return;
-        unget(c);
-      }
+      if (stepped_over(c) || c != '%') continue;
+      c = get();
+      if (c == '}') return;
+      unget(c);
     }
   }
   // Blanks and comments, not newlines: an optional argument stands on the
@@ -193,19 +201,11 @@ struct declaration_scan {
     unget(c);
     return name;
   }
-  static std::string trimmed(const std::string &text) {
-    std::size_t first = text.find_first_not_of(" \t\n");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-  }
 
   void run() {
     for (int c = get(); c != EOF; c = get()) {
-      if (c == '/') {
-        comment_after_slash();
-      } else if (c == '"' || c == '\'') {
-        quoted(c);
-      } else if (c == '{') {
+      if (stepped_over(c)) continue;
+      if (c == '{') {
         braced();
       } else if (c == '%') {
         c = get();

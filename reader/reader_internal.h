@@ -183,6 +183,10 @@ symbol_entry *string_literal_symbol();
 
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+// `text` without the blanks, tabs and newlines at either end.
+std::string trimmed(const std::string &text);
+// The rest of `stream` from where it stands, checked with check_input.
+std::string read_rest(FILE *stream);
 
 void init_lexer();
 int skip_blanks_and_comments();
