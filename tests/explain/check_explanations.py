@@ -21,6 +21,9 @@ block is checked on its own terms:
 - "LR(1), not LALR(1)": canonical LR(1) item sets, built here, have no
   state with the named state's core in which the two rules reduce on the
   token;
+- "shared top": read as a tree whose {symbol} leaves stand for subtrees,
+  it is what the two derivations have in common, and at each brace the
+  two differ below a node of that symbol;
 - "in tokens": the input of an ambiguous example has at least two parse
   trees, as a parse counter over the grammar's rules finds;
 - "two tokens of lookahead": in the canonical LR(2) item sets with the
@@ -212,9 +215,9 @@ class Parser:
 TREE_TOKEN = re.compile(r"\s*(?:(%s)|\[(\S+?)\((\d+)\):|('(?:\\.|[^'\\])+')|(\])|([^\s\[\]]+))" % MARKER)
 
 
-def parse_tree(text):
+def parse_tree(text, markers=1):
     """(tree, marker leaf index); a tree is (symbol, rule, children) or a
-    leaf name."""
+    leaf name. A tree written without a marker has markers=0."""
     tokens, pos = [], 0
     while pos < len(text.rstrip()):
         m = TREE_TOKEN.match(text, pos)
@@ -242,9 +245,9 @@ def parse_tree(text):
     if k < len(tokens) and tokens[k].group(1):
         marker.append(leaves[0])
         k += 1
-    if k != len(tokens) or len(marker) != 1:
+    if k != len(tokens) or len(marker) != markers:
         raise ValueError("derivation with %d markers or trailing text: %s" % (len(marker), text))
-    return tree, marker[0]
+    return tree, marker[0] if marker else None
 
 
 def check_tree(parser, tree):
@@ -269,6 +272,21 @@ def check_tree(parser, tree):
 
     leaves = walk(tree, 0)
     return leaves, spans
+
+
+def splits(top, first, second):
+    """Whether `top` is the part two trees share, with a {symbol} leaf
+    at each place where they differ and the trees there rooted in it."""
+    if isinstance(top, str):
+        if top.startswith("{") and top.endswith("}"):
+            roots = [t if isinstance(t, str) else t[0] for t in (first, second)]
+            return first != second and roots == [top[1:-1]] * 2
+        return top == first == second
+    if isinstance(first, str) or isinstance(second, str) or \
+            not top[:2] == first[:2] == second[:2] or \
+            not len(top[2]) == len(first[2]) == len(second[2]):
+        return False
+    return all(splits(t, a, b) for t, a, b in zip(top[2], first[2], second[2]))
 
 
 # ---- canonical LR(1), for the LR(1) claims ----------------------------------
@@ -653,6 +671,17 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                     or derivations[0][1] != whole or derivations[1][1] != whole \
                     or derivations[0][0] == derivations[1][0]:
                 fail("%s: 'ambiguous' without two different derivations of the example" % where)
+            tops = [line for line in block if line.startswith("  shared top: ")]
+            suffix = " (the derivations split at the braces)"
+            for line in tops:
+                try:
+                    top, _ = parse_tree(line[len("  shared top: "):-len(suffix)], markers=0)
+                except ValueError as e:
+                    fail("%s: %s" % (where, e))
+                    continue
+                if not line.endswith(suffix) or len(derivations) < 2 or \
+                        not splits(top, derivations[0][0], derivations[1][0]):
+                    fail("%s: the shared top %s is not where the derivations split" % (where, line))
             inputs = [line[len("  in tokens: "):] for line in block if line.startswith("  in tokens: ")]
             words = [] if inputs and inputs[0] == "%empty" else \
                 re.findall(SYMBOL, inputs[0]) if inputs else None
@@ -691,6 +720,8 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                 fail("%s: 'no example', but the report leads into the state" % where)
         elif example is None:
             fail("%s: no example" % where)
+        if any(line.startswith("  shared top: ") for line in block) and kind != "ambiguous":
+            fail("%s: a shared top outside an ambiguity" % where)
         if any("ambiguous" in line and kind != "ambiguous" for line in block):
             fail("%s: says ambiguous without showing it" % where)
         said.append(kind)
