@@ -29,6 +29,8 @@ block is checked on its own terms:
 - "two tokens of lookahead": in the canonical LR(2) item sets with the
   named state's core, no token after the conflicting one follows two of
   the actions;
+- "the derivations diverge after the marker": some example has two
+  derivations, and no two of one example have the same leaves;
 - "no example": no transition the report lists leads into the state, or,
   when the block blames a nonterminal that derives no string of tokens,
   none on symbols that derive strings.
@@ -39,7 +41,7 @@ block is checked on its own terms:
 
 Fixtures say in a comment "kinds: ..." what each block must say, in order:
 ambiguous, lr1 (LR(1) but not LALR(1)), two (two tokens of lookahead),
-or - for a block whose kind is not asserted.
+diverge (no input derived both ways found), or - for a block whose kind is not asserted.
 The corpus mode skips a missing directory and grammars quarn rejects.
 The random mode checks COUNT seeded random grammars: small, dense in
 conflicts, with empty rules, the error token, precedence and %prec.
@@ -704,6 +706,17 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                 shared = [t for k, x in enumerate(sets) for y in sets[k + 1:] for t in x & y]
                 if shared:
                     fail("%s: claims two tokens decide, but %s follows two actions" % (where, shared[0]))
+        elif any("the derivations diverge after the marker" in line for line in block):
+            kind = "diverge"
+            # Two derivations of one example with one yield would be an
+            # ambiguity; under the claim, those of an example part.
+            groups = {}
+            for tree, leaves, ex in derivations:
+                groups.setdefault(id(ex), []).append(leaves)
+            if not any(len(g) >= 2 for g in groups.values()) or any(
+                    a == b for g in groups.values() for k, a in enumerate(g) for b in g[k + 1:]):
+                fail("%s: claims the derivations diverge after the marker, but %s"
+                     % (where, [g for g in groups.values()]))
         if any(line.startswith("  no example: ") for line in block):
             kind = "unreachable"
             # Over every transition, or, when the block blames a nonterminal
