@@ -35,6 +35,10 @@ block is checked on its own terms:
   when the block blames a nonterminal that derives no string of tokens,
   none on symbols that derive strings.
 
+For the random grammars, the warnings of nonterminals that derive no
+string of tokens and of rules that can never be reduced must name exactly
+the ones worked out here from the grammar's rules.
+
     check_explanations.py QUARN SKELETONS table FIXTURE_DIR
     check_explanations.py QUARN SKELETONS corpus CORPUS_DIR
     check_explanations.py QUARN SKELETONS random COUNT
@@ -546,6 +550,55 @@ def random_grammar(seed):
     return "\n".join(lines) + "\n"
 
 
+def random_rules(text):
+    """The rules of a grammar random_grammar wrote, numbered from 1 in
+    order: (lhs, [rhs symbols]); n0 is the start symbol."""
+    rules = []
+    for line in text.split("%%\n", 1)[1].splitlines():
+        lhs, body = line.rstrip(" ;").split(" : ", 1)
+        for alternative in body.split(" | "):
+            rhs = alternative.split(" %prec ")[0]
+            rules.append((lhs, [] if rhs == "/* empty */" else rhs.split()))
+    return rules
+
+
+USELESS_WARNING = re.compile(r"^\S+:\d+:  warning:  (?:nonterminal (\S+) derives no string of "
+                             r"tokens|rule (\d+) \(.*\) can never be reduced)$", re.M)
+
+
+def check_useless(rules, stderr, fail):
+    """The nonterminals warned of as deriving no string of tokens, and the
+    rules warned of as never reduced, worked out here from the rules."""
+    nonterminals = {lhs for lhs, _ in rules}
+    productive = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in rules:
+            if lhs not in productive and all(x in productive or x not in nonterminals for x in rhs):
+                productive.add(lhs)
+                changed = True
+    useful, reached, work = set(), {"n0"}, ["n0"] if "n0" in productive else []
+    while work:
+        symbol = work.pop()
+        for number, (lhs, rhs) in enumerate(rules, 1):
+            if lhs == symbol and all(x in productive or x not in nonterminals for x in rhs):
+                useful.add(number)
+                for x in rhs:
+                    if x in nonterminals and x not in reached:
+                        reached.add(x)
+                        work.append(x)
+    warned = USELESS_WARNING.findall(stderr)
+    said_nonterminals = {n for n, _ in warned if n}
+    said_rules = {int(r) for _, r in warned if r}
+    if said_nonterminals != nonterminals - productive:
+        fail("warned of %s as deriving no string of tokens, expected %s"
+             % (sorted(said_nonterminals), sorted(nonterminals - productive)))
+    if said_rules != set(range(1, len(rules) + 1)) - useful:
+        fail("warned of rules %s as never reduced, expected %s"
+             % (sorted(said_rules), sorted(set(range(1, len(rules) + 1)) - useful)))
+
+
 # ---- one grammar -------------------------------------------------------------
 
 BLOCK_HEAD = re.compile(r"^(.*):(\d+): conflict in state (\d+) on (%s): (.*)$" % SYMBOL)
@@ -566,7 +619,7 @@ def run(quarn, skeletons, grammar, directory, extra):
     return result, files
 
 
-def check_grammar(quarn, skeletons, grammar, kinds, problems):
+def check_grammar(quarn, skeletons, grammar, kinds, problems, rules=None):
     label = os.path.basename(grammar)
 
     def fail(message):
@@ -577,6 +630,8 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         explained, files = run(quarn, skeletons, grammar, os.path.join(tmp, "x"), ["-x"])
     if kinds is None and plain.returncode != 0:
         return 0  # corpus: a grammar quarn rejects
+    if rules is not None and plain.returncode == 0:
+        check_useless(rules, plain.stderr.decode("utf-8", "surrogateescape"), fail)
     if plain.returncode != explained.returncode or plain.stdout != explained.stdout:
         fail("-x changes the status or standard output")
     if plain_files != files:
@@ -753,9 +808,10 @@ def main(argv):
         with tempfile.TemporaryDirectory() as tmp:
             for seed in range(int(directory)):
                 grammar = os.path.join(tmp, "r%03d.y" % seed)
+                text = random_grammar(seed)
                 with open(grammar, "w") as out:
-                    out.write(random_grammar(seed))
-                check_grammar(quarn, skeletons, grammar, None, problems)
+                    out.write(text)
+                check_grammar(quarn, skeletons, grammar, None, problems, random_rules(text))
     elif mode == "table":
         for grammar in sorted(glob.glob(os.path.join(directory, "*.y"))):
             with open(grammar) as f:
