@@ -19,12 +19,15 @@ namespace {
 // The top states of a stack, the topmost last, padded with -1.
 using stack_context = std::array<int32_t, 3>;
 
+// FNV-1a over a sequence of states.
+template <class States> std::size_t states_hash(const States &states) {
+  std::size_t h = 1469598103934665603ull;
+  for (int32_t s : states) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
+  return h;
+}
+
 struct context_hash {
-  std::size_t operator()(const stack_context &context) const {
-    std::size_t h = 1469598103934665603ull;
-    for (int32_t s : context) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
-    return h;
-  }
+  std::size_t operator()(const stack_context &context) const { return states_hash(context); }
 };
 
 // The working state of one search, released when it returns.
@@ -39,11 +42,7 @@ struct error_search {
   // Node indices, hashed and compared by their whole stacks.
   struct stack_hash {
     const std::vector<node> *nodes;
-    std::size_t operator()(int32_t index) const {
-      std::size_t h = 1469598103934665603ull;
-      for (int32_t s : (*nodes)[std::size_t(index)].stack) h = (h ^ std::size_t(uint32_t(s))) * 1099511628211ull;
-      return h;
-    }
+    std::size_t operator()(int32_t index) const { return states_hash((*nodes)[std::size_t(index)].stack); }
   };
   struct stack_equal {
     const std::vector<node> *nodes;

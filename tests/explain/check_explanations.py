@@ -21,14 +21,23 @@ block is checked on its own terms:
 - "LR(1), not LALR(1)": canonical LR(1) item sets, built here, have no
   state with the named state's core in which the two rules reduce on the
   token;
+- "shared top": read as a tree whose {symbol} leaves stand for subtrees,
+  it is what the two derivations have in common, and at each brace the
+  two differ below a node of that symbol;
 - "in tokens": the input of an ambiguous example has at least two parse
   trees, as a parse counter over the grammar's rules finds;
 - "two tokens of lookahead": in the canonical LR(2) item sets with the
   named state's core, no token after the conflicting one follows two of
   the actions;
+- "the derivations diverge after the marker": some example has two
+  derivations, and no two of one example have the same leaves;
 - "no example": no transition the report lists leads into the state, or,
   when the block blames a nonterminal that derives no string of tokens,
   none on symbols that derive strings.
+
+For the random grammars, the warnings of nonterminals that derive no
+string of tokens and of rules that can never be reduced must name exactly
+the ones worked out here from the grammar's rules.
 
     check_explanations.py QUARN SKELETONS table FIXTURE_DIR
     check_explanations.py QUARN SKELETONS corpus CORPUS_DIR
@@ -36,7 +45,7 @@ block is checked on its own terms:
 
 Fixtures say in a comment "kinds: ..." what each block must say, in order:
 ambiguous, lr1 (LR(1) but not LALR(1)), two (two tokens of lookahead),
-or - for a block whose kind is not asserted.
+diverge (no input derived both ways found), or - for a block whose kind is not asserted.
 The corpus mode skips a missing directory and grammars quarn rejects.
 The random mode checks COUNT seeded random grammars: small, dense in
 conflicts, with empty rules, the error token, precedence and %prec.
@@ -212,9 +221,9 @@ class Parser:
 TREE_TOKEN = re.compile(r"\s*(?:(%s)|\[(\S+?)\((\d+)\):|('(?:\\.|[^'\\])+')|(\])|([^\s\[\]]+))" % MARKER)
 
 
-def parse_tree(text):
+def parse_tree(text, markers=1):
     """(tree, marker leaf index); a tree is (symbol, rule, children) or a
-    leaf name."""
+    leaf name. A tree written without a marker has markers=0."""
     tokens, pos = [], 0
     while pos < len(text.rstrip()):
         m = TREE_TOKEN.match(text, pos)
@@ -242,9 +251,9 @@ def parse_tree(text):
     if k < len(tokens) and tokens[k].group(1):
         marker.append(leaves[0])
         k += 1
-    if k != len(tokens) or len(marker) != 1:
+    if k != len(tokens) or len(marker) != markers:
         raise ValueError("derivation with %d markers or trailing text: %s" % (len(marker), text))
-    return tree, marker[0]
+    return tree, marker[0] if marker else None
 
 
 def check_tree(parser, tree):
@@ -269,6 +278,21 @@ def check_tree(parser, tree):
 
     leaves = walk(tree, 0)
     return leaves, spans
+
+
+def splits(top, first, second):
+    """Whether `top` is the part two trees share, with a {symbol} leaf
+    at each place where they differ and the trees there rooted in it."""
+    if isinstance(top, str):
+        if top.startswith("{") and top.endswith("}"):
+            roots = [t if isinstance(t, str) else t[0] for t in (first, second)]
+            return first != second and roots == [top[1:-1]] * 2
+        return top == first == second
+    if isinstance(first, str) or isinstance(second, str) or \
+            not top[:2] == first[:2] == second[:2] or \
+            not len(top[2]) == len(first[2]) == len(second[2]):
+        return False
+    return all(splits(t, a, b) for t, a, b in zip(top[2], first[2], second[2]))
 
 
 # ---- canonical LR(1), for the LR(1) claims ----------------------------------
@@ -526,6 +550,55 @@ def random_grammar(seed):
     return "\n".join(lines) + "\n"
 
 
+def random_rules(text):
+    """The rules of a grammar random_grammar wrote, numbered from 1 in
+    order: (lhs, [rhs symbols]); n0 is the start symbol."""
+    rules = []
+    for line in text.split("%%\n", 1)[1].splitlines():
+        lhs, body = line.rstrip(" ;").split(" : ", 1)
+        for alternative in body.split(" | "):
+            rhs = alternative.split(" %prec ")[0]
+            rules.append((lhs, [] if rhs == "/* empty */" else rhs.split()))
+    return rules
+
+
+USELESS_WARNING = re.compile(r"^\S+:\d+:  warning:  (?:nonterminal (\S+) derives no string of "
+                             r"tokens|rule (\d+) \(.*\) can never be reduced)$", re.M)
+
+
+def check_useless(rules, stderr, fail):
+    """The nonterminals warned of as deriving no string of tokens, and the
+    rules warned of as never reduced, worked out here from the rules."""
+    nonterminals = {lhs for lhs, _ in rules}
+    productive = set()
+    changed = True
+    while changed:
+        changed = False
+        for lhs, rhs in rules:
+            if lhs not in productive and all(x in productive or x not in nonterminals for x in rhs):
+                productive.add(lhs)
+                changed = True
+    useful, reached, work = set(), {"n0"}, ["n0"] if "n0" in productive else []
+    while work:
+        symbol = work.pop()
+        for number, (lhs, rhs) in enumerate(rules, 1):
+            if lhs == symbol and all(x in productive or x not in nonterminals for x in rhs):
+                useful.add(number)
+                for x in rhs:
+                    if x in nonterminals and x not in reached:
+                        reached.add(x)
+                        work.append(x)
+    warned = USELESS_WARNING.findall(stderr)
+    said_nonterminals = {n for n, _ in warned if n}
+    said_rules = {int(r) for _, r in warned if r}
+    if said_nonterminals != nonterminals - productive:
+        fail("warned of %s as deriving no string of tokens, expected %s"
+             % (sorted(said_nonterminals), sorted(nonterminals - productive)))
+    if said_rules != set(range(1, len(rules) + 1)) - useful:
+        fail("warned of rules %s as never reduced, expected %s"
+             % (sorted(said_rules), sorted(set(range(1, len(rules) + 1)) - useful)))
+
+
 # ---- one grammar -------------------------------------------------------------
 
 BLOCK_HEAD = re.compile(r"^(.*):(\d+): conflict in state (\d+) on (%s): (.*)$" % SYMBOL)
@@ -546,7 +619,7 @@ def run(quarn, skeletons, grammar, directory, extra):
     return result, files
 
 
-def check_grammar(quarn, skeletons, grammar, kinds, problems):
+def check_grammar(quarn, skeletons, grammar, kinds, problems, rules=None):
     label = os.path.basename(grammar)
 
     def fail(message):
@@ -557,6 +630,8 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
         explained, files = run(quarn, skeletons, grammar, os.path.join(tmp, "x"), ["-x"])
     if kinds is None and plain.returncode != 0:
         return 0  # corpus: a grammar quarn rejects
+    if rules is not None and plain.returncode == 0:
+        check_useless(rules, plain.stderr.decode("utf-8", "surrogateescape"), fail)
     if plain.returncode != explained.returncode or plain.stdout != explained.stdout:
         fail("-x changes the status or standard output")
     if plain_files != files:
@@ -653,6 +728,17 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                     or derivations[0][1] != whole or derivations[1][1] != whole \
                     or derivations[0][0] == derivations[1][0]:
                 fail("%s: 'ambiguous' without two different derivations of the example" % where)
+            tops = [line for line in block if line.startswith("  shared top: ")]
+            suffix = " (the derivations split at the braces)"
+            for line in tops:
+                try:
+                    top, _ = parse_tree(line[len("  shared top: "):-len(suffix)], markers=0)
+                except ValueError as e:
+                    fail("%s: %s" % (where, e))
+                    continue
+                if not line.endswith(suffix) or len(derivations) < 2 or \
+                        not splits(top, derivations[0][0], derivations[1][0]):
+                    fail("%s: the shared top %s is not where the derivations split" % (where, line))
             inputs = [line[len("  in tokens: "):] for line in block if line.startswith("  in tokens: ")]
             words = [] if inputs and inputs[0] == "%empty" else \
                 re.findall(SYMBOL, inputs[0]) if inputs else None
@@ -675,6 +761,17 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                 shared = [t for k, x in enumerate(sets) for y in sets[k + 1:] for t in x & y]
                 if shared:
                     fail("%s: claims two tokens decide, but %s follows two actions" % (where, shared[0]))
+        elif any("the derivations diverge after the marker" in line for line in block):
+            kind = "diverge"
+            # Two derivations of one example with one yield would be an
+            # ambiguity; under the claim, those of an example part.
+            groups = {}
+            for tree, leaves, ex in derivations:
+                groups.setdefault(id(ex), []).append(leaves)
+            if not any(len(g) >= 2 for g in groups.values()) or any(
+                    a == b for g in groups.values() for k, a in enumerate(g) for b in g[k + 1:]):
+                fail("%s: claims the derivations diverge after the marker, but %s"
+                     % (where, [g for g in groups.values()]))
         if any(line.startswith("  no example: ") for line in block):
             kind = "unreachable"
             # Over every transition, or, when the block blames a nonterminal
@@ -691,6 +788,8 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems):
                 fail("%s: 'no example', but the report leads into the state" % where)
         elif example is None:
             fail("%s: no example" % where)
+        if any(line.startswith("  shared top: ") for line in block) and kind != "ambiguous":
+            fail("%s: a shared top outside an ambiguity" % where)
         if any("ambiguous" in line and kind != "ambiguous" for line in block):
             fail("%s: says ambiguous without showing it" % where)
         said.append(kind)
@@ -709,9 +808,10 @@ def main(argv):
         with tempfile.TemporaryDirectory() as tmp:
             for seed in range(int(directory)):
                 grammar = os.path.join(tmp, "r%03d.y" % seed)
+                text = random_grammar(seed)
                 with open(grammar, "w") as out:
-                    out.write(random_grammar(seed))
-                check_grammar(quarn, skeletons, grammar, None, problems)
+                    out.write(text)
+                check_grammar(quarn, skeletons, grammar, None, problems, random_rules(text))
     elif mode == "table":
         for grammar in sorted(glob.glob(os.path.join(directory, "*.y"))):
             with open(grammar) as f:
