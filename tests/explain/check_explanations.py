@@ -510,14 +510,16 @@ def lr2_states(parser, limit):
                                lambda state: state, limit)
 
 
-def productive_symbols(parser):
-    """The tokens and the nonterminals that derive some string of tokens."""
-    nonterminals = {lhs for lhs, _ in parser.rules.values()}
-    symbols = {x for _, rhs in parser.rules.values() for x in rhs if x not in nonterminals}
+def productive_symbols(rules):
+    """The tokens and the nonterminals that derive some string of tokens,
+    of rules given as (lhs, [rhs symbols]) pairs."""
+    rules = list(rules)
+    nonterminals = {lhs for lhs, _ in rules}
+    symbols = {x for _, rhs in rules for x in rhs if x not in nonterminals}
     changed = True
     while changed:
         changed = False
-        for lhs, rhs in parser.rules.values():
+        for lhs, rhs in rules:
             if lhs not in symbols and all(x in symbols or x not in nonterminals for x in rhs):
                 symbols.add(lhs)
                 changed = True
@@ -570,14 +572,7 @@ def check_useless(rules, stderr, fail):
     """The nonterminals warned of as deriving no string of tokens, and the
     rules warned of as never reduced, worked out here from the rules."""
     nonterminals = {lhs for lhs, _ in rules}
-    productive = set()
-    changed = True
-    while changed:
-        changed = False
-        for lhs, rhs in rules:
-            if lhs not in productive and all(x in productive or x not in nonterminals for x in rhs):
-                productive.add(lhs)
-                changed = True
+    productive = productive_symbols(rules)
     useful, reached, work = set(), {"n0"}, ["n0"] if "n0" in productive else []
     while work:
         symbol = work.pop()
@@ -776,7 +771,7 @@ def check_grammar(quarn, skeletons, grammar, kinds, problems, rules=None):
             kind = "unreachable"
             # Over every transition, or, when the block blames a nonterminal
             # that derives no string of tokens, over those on symbols that do.
-            useful = productive_symbols(parser) if any(
+            useful = productive_symbols(parser.rules.values()) if any(
                 "derives no string of tokens" in line for line in block) else None
             reached, work = {0}, [0]
             while work:
