@@ -13,6 +13,7 @@
 #include "lalr/lookahead.h"
 #include "support/diagnostics.h"
 #include "support/text_buffer.h"
+#include "writer/direct.h"
 #include "writer/records.h"
 #include "writer/table_types.h"
 
@@ -518,6 +519,7 @@ void write_compressed_tables(text_buffer &out) {
   release(goto_target_tally);
   release(entry_keys);
   release(entry_values);
+  if (writes_direct_machine()) keep_direct_gotos();
   release_goto_structures();
 
   sort_vectors();

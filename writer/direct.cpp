@@ -1,22 +1,35 @@
 // The parser as code: the machine of direct.h, written from the parse
-// records.
+// records and the automaton's transitions.
 //
-// Labels, all inside yyparse: yyst_S is the block of state S (shared by
-// the states whose rows are identical), yysh_S shifts a token into S and
-// yygt_S pushes S after a reduction, both ending in S's block; yyrd_R
-// reduces by rule R; yygo_N picks the state after a reduction to the N-th
-// nonterminal from the uncovered state; yyrulegoto does so from the rule
-// number, for the reductions that went through the skeleton's own code.
-// Only labels that something jumps to are written.
+// Labels, all inside yyparse, per state M and per block B (the states whose
+// rows are identical share one block):
+//   yysh_M   shifts the lookahead into M;
+//   yygt_M   pushes M after a reduction that a held lookahead called for;
+//   yygf_M   pushes M after a reduction made without a lookahead;
+//   yygd_M   pushes M after a reduction that went through the skeleton;
+//   yyst_B   the entry of the dispatch on the state and of yygd_M, which
+//            tests whether a lookahead is held;
+//   yyrd_B   reads the lookahead, at one call of the lexer per block;
+//   yyrow_B  the switch on the lookahead;
+//   yyrh_B_R reduces by rule R on a held lookahead, yyrf_B_R without one;
+//   yygo_N   the goto on the N-th nonterminal from any uncovered state,
+//            for the reductions that went through the skeleton.
+// A reduction made in the machine knows which states can lie beneath it
+// (the paths of the rule's length that lead back from its block), so its
+// goto is a jump, or a switch over those states only. Only labels that
+// something jumps to are written.
 #include "writer/direct.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "grammar/grammar.h"
+#include "lalr/lookahead.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/records.h"
@@ -34,6 +47,10 @@ struct row_entry {
   int32_t target;
 };
 
+// How a state is entered: after a reduction with the lookahead held, after
+// one made without it, or not known (after the skeleton's code).
+enum class lookahead { held, fresh, unknown };
+
 struct direct_work {
   int state_count = 0;
   int token_count = 0;
@@ -44,16 +61,24 @@ struct direct_work {
   std::vector<int32_t> pact, defact, pgoto, defgoto, check, value;
   std::vector<int32_t> rule_lhs, rule_length;
   std::vector<bool> rule_action;
+  // The nonterminal transitions of the automaton, kept from the lookahead
+  // computation: per nonterminal index, goto_first[n] .. goto_first[n + 1].
+  std::vector<int32_t> goto_first, goto_from, goto_to;
 
   // Per state: the state whose block it shares (itself for the first of
-  // its kind); per block state: its explicit entries and its default.
+  // its kind); per block: its explicit entries, its members.
   std::vector<int32_t> block_of;
-  std::map<int32_t, std::vector<row_entry>> rows;
-  // Per block state whose row takes the end of input for the token that
-  // names it in the rules (end_token_alias): that token's action.
+  std::vector<std::vector<row_entry>> rows;
+  std::vector<std::vector<int32_t>> members;
+  // Per block whose row takes the end of input for the token that names it
+  // in the rules (end_token_alias): that token's action.
   std::map<int32_t, action> end_alias_actions;
-  std::vector<bool> shifted_into, gone_into, rule_reduced, nonterminal_reached;
-  std::vector<std::vector<row_entry>> goto_rows;
+  // Per state: the states with a transition into it.
+  std::vector<std::vector<int32_t>> predecessors;
+  // A stamp per state for the set walks.
+  std::vector<uint32_t> seen;
+  uint32_t stamp = 0;
+
 };
 
 direct_work work;
@@ -61,6 +86,8 @@ direct_work work;
 bool in_table(int cell) { return cell >= 0 && cell <= work.last_cell; }
 
 action default_action(int state) { return -work.defact[state]; }
+
+bool reads(int block) { return work.pact[block] != YYFLAG; }
 
 bool has_entry(int state, int token) {
   int cell = work.pact[state] + token;
@@ -104,23 +131,23 @@ std::vector<row_entry> decode_goto_row(int nonterminal) {
   return entries;
 }
 
-bool reduces_through_skeleton(int rule) { return work.rule_action[rule] || work.rule_length[rule] == 0; }
-
-void note_action(action taken) {
-  if (taken > 0)
-    work.shifted_into[taken] = true;
-  else if (taken < 0)
-    work.rule_reduced[-taken] = true;
+// The state after a reduction to `nonterminal` that uncovers `state`, or
+// -1 if the automaton has no such transition.
+int32_t goto_of(int32_t state, int nonterminal) {
+  auto first = work.goto_from.begin() + work.goto_first[nonterminal];
+  auto last = work.goto_from.begin() + work.goto_first[nonterminal + 1];
+  auto found = std::lower_bound(first, last, state);
+  if (found == last || *found != state) return -1;
+  return work.goto_to[std::size_t(found - work.goto_from.begin())];
 }
 
-// Rows, sharing, and which labels are jumped to.
+// Rows, sharing and the predecessors of every state.
 void analyse() {
   work.block_of.assign(work.state_count, 0);
-  work.shifted_into.assign(work.state_count, false);
-  work.gone_into.assign(work.state_count, false);
-  work.rule_reduced.assign(work.rule_count + 1, false);
-  work.nonterminal_reached.assign(work.nonterminal_count, false);
-  work.goto_rows.assign(work.nonterminal_count, {});
+  work.rows.assign(work.state_count, {});
+  work.members.assign(work.state_count, {});
+  work.predecessors.assign(work.state_count, {});
+  work.seen.assign(work.state_count, 0);
 
   // Two states with the same offset and default have the same row: equal
   // offsets are given only to identical vectors.
@@ -128,77 +155,149 @@ void analyse() {
   for (int state = 0; state < work.state_count; ++state) {
     auto key = std::make_pair(work.pact[state], work.defact[state]);
     auto found = first_of_kind.emplace(key, int32_t(state));
-    work.block_of[state] = found.first->second;
-    if (!found.second) continue;
-    note_action(default_action(state));
-    if (work.pact[state] == YYFLAG) continue;
-    std::vector<row_entry> &row = work.rows[state];
-    row = decode_state_row(state);
-    for (const row_entry &entry : row) note_action(entry.target);
-    auto aliased = work.end_alias_actions.find(state);
-    if (aliased != work.end_alias_actions.end()) note_action(aliased->second);
+    int32_t block = found.first->second;
+    work.block_of[state] = block;
+    work.members[block].push_back(int32_t(state));
+    if (found.second && reads(state)) work.rows[state] = decode_state_row(state);
   }
 
-  for (int rule = 1; rule <= work.rule_count; ++rule)
-    if (reduces_through_skeleton(rule) || work.rule_reduced[rule])
-      work.nonterminal_reached[work.rule_lhs[rule]] = true;
-  for (int nonterminal = 0; nonterminal < work.nonterminal_count; ++nonterminal) {
-    if (!work.nonterminal_reached[nonterminal]) continue;
-    work.goto_rows[nonterminal] = decode_goto_row(nonterminal);
-    for (const row_entry &entry : work.goto_rows[nonterminal]) work.gone_into[entry.target] = true;
-    if (work.defgoto[nonterminal] >= 0) work.gone_into[work.defgoto[nonterminal]] = true;
+  for (int state = 0; state < work.state_count; ++state) {
+    int32_t block = work.block_of[state];
+    for (const row_entry &entry : work.rows[block])
+      if (entry.target > 0) work.predecessors[entry.target].push_back(int32_t(state));
+    auto aliased = work.end_alias_actions.find(block);
+    if (aliased != work.end_alias_actions.end() && aliased->second > 0)
+      work.predecessors[aliased->second].push_back(int32_t(state));
+  }
+  for (std::size_t g = 0; g < work.goto_to.size(); ++g) work.predecessors[work.goto_to[g]].push_back(work.goto_from[g]);
+  for (auto &list : work.predecessors) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
   }
 }
 
-void label(text_buffer &out, const char *prefix, int number) {
-  out.text(prefix);
-  out.number(number, 0);
+// The states that can lie `length` entries beneath the top of the stack
+// when one of the block's states is on top.
+std::vector<int32_t> states_beneath(int block, int length) {
+  std::vector<int32_t> level = work.members[block];
+  for (int step = 0; step < length; ++step) {
+    ++work.stamp;
+    std::vector<int32_t> next;
+    for (int32_t state : level)
+      for (int32_t before : work.predecessors[state])
+        if (work.seen[before] != work.stamp) {
+          work.seen[before] = work.stamp;
+          next.push_back(before);
+        }
+    level.swap(next);
+  }
+  std::sort(level.begin(), level.end());
+  return level;
 }
 
-void jump(text_buffer &out, const char *prefix, int number) {
-  out.text("goto ");
-  label(out, prefix, number);
-  out.text(";\n");
+// --- Writing -------------------------------------------------------------
+//
+// The machine is written on demand: a label is written only when some code
+// jumps to it, and writing it may ask for further labels. The roots are the
+// dispatch on the state, which enters every block, and yyrulegoto. The
+// pieces are then written block by block, for the locality of the code.
+
+// Where a piece goes: its block (or past the blocks), then its kind, then
+// a number within the kind.
+struct piece_place {
+  int32_t block, kind, number;
+  bool operator<(const piece_place &other) const {
+    if (block != other.block) return block < other.block;
+    if (kind != other.kind) return kind < other.kind;
+    return number < other.number;
+  }
+};
+
+enum piece_kind : int32_t {
+  shift_entry, held_entry, fresh_entry, unknown_entry, state_entry, read_step, row_switch, held_reduction,
+  fresh_reduction, general_goto
+};
+
+struct label_request {
+  std::string label;
+  piece_kind kind;
+  int32_t subject;  // the state, block or nonterminal
+  int32_t rule;
+};
+
+struct machine_text {
+  std::string *chunk = nullptr;
+  std::unordered_set<std::string> requested;
+  std::vector<label_request> pending;
+  std::map<piece_place, std::string> pieces;
+};
+
+machine_text machine;
+
+void text(const char *s) { machine.chunk->append(s); }
+void text(const std::string &s) { machine.chunk->append(s); }
+void number(int n) { machine.chunk->append(std::to_string(n)); }
+
+std::string name(const char *prefix, int number) { return prefix + std::to_string(number); }
+
+std::string name(const char *prefix, int block, int rule) {
+  return prefix + std::to_string(block) + "_" + std::to_string(rule);
 }
 
-void jump_to_action(text_buffer &out, action taken) {
-  if (taken > 0)
-    jump(out, "yysh_", taken);
-  else if (taken < 0)
-    jump(out, "yyrd_", -taken);
+void jump_to(const std::string &label, piece_kind kind, int32_t subject, int32_t rule = 0) {
+  if (machine.requested.insert(label).second) machine.pending.push_back({label, kind, subject, rule});
+  text("goto ");
+  text(label);
+  text(";\n");
+}
+
+// The entry of a state after a reduction, for each way it is entered.
+void jump_to_goto(int32_t state, lookahead held) {
+  switch (held) {
+    case lookahead::held: jump_to(name("yygt_", state), held_entry, state); break;
+    case lookahead::fresh: jump_to(name("yygf_", state), fresh_entry, state); break;
+    default: jump_to(name("yygd_", state), unknown_entry, state); break;
+  }
+}
+
+// The reduction by `rule` in `block`, on a held lookahead or without one.
+void jump_to_reduction(int block, int rule, lookahead held) {
+  if (held == lookahead::held)
+    jump_to(name("yyrh_", block, rule), held_reduction, block, rule);
   else
-    out.text("goto yyerrdetect;\n");
+    jump_to(name("yyrf_", block, rule), fresh_reduction, block, rule);
 }
 
-// An action of a state that looked at the lookahead: a reduction there is
-// checked first under lookahead correction.
-void jump_to_row_action(text_buffer &out, action taken) {
-  if (taken < 0) {
-    out.text("YYDLACREDUCE(");
-    out.number(-taken, 0);
-    out.text(") ");
+// What a block does on entry, with or without a lookahead.
+void jump_on_entry(int block, lookahead held) {
+  if (reads(block)) {
+    if (held == lookahead::held)
+      jump_to(name("yyrow_", block), row_switch, block);
+    else
+      jump_to(name("yyrd_", block), read_step, block);
+    return;
   }
-  jump_to_action(out, taken);
+  action fallback = default_action(block);
+  if (fallback < 0)
+    jump_to_reduction(block, -fallback, held);
+  else
+    text("goto yyerrdetect;\n");
 }
 
-// The jump after a reduction to a nonterminal: its switch when some
-// uncovered state goes elsewhere than the default, else the default
-// itself; a nonterminal without gotos (which no parse reduces to) is left
-// to the table parser's lookup.
-void jump_to_goto(text_buffer &out, int nonterminal, int rule) {
-  if (!work.goto_rows[nonterminal].empty()) {
-    jump(out, "yygo_", nonterminal);
-  } else if (work.defgoto[nonterminal] >= 0) {
-    jump(out, "yygt_", work.defgoto[nonterminal]);
-  } else {
-    out.text("yyn = ");
-    out.number(rule, 0);
-    out.text("; goto yygoto;\n");
-  }
+void jump_to_row_action(int block, action taken) {
+  if (taken > 0)
+    jump_to(name("yysh_", taken), shift_entry, taken);
+  else if (taken < 0)
+    jump_to_reduction(block, -taken, lookahead::held);
+  else
+    text("goto yyerrdetect;\n");
 }
 
-// case lines, one per target, in the order the targets first occur.
-void write_cases(text_buffer &out, const std::vector<row_entry> &entries, void (*write_target)(text_buffer &, int32_t)) {
+// A switch with one case line per target, in the order the targets first
+// occur, and `fallback` as its default.
+template <class write_target_fn>
+void write_switch(const char *subject, const std::vector<row_entry> &entries, int32_t fallback,
+                  write_target_fn write_target) {
   std::map<int32_t, std::vector<int32_t>> keys_of;
   std::vector<int32_t> order;
   for (const row_entry &entry : entries) {
@@ -206,158 +305,264 @@ void write_cases(text_buffer &out, const std::vector<row_entry> &entries, void (
     if (keys.empty()) order.push_back(entry.target);
     keys.push_back(entry.key);
   }
+  text("  switch (");
+  text(subject);
+  text(")\n    {\n");
   for (int32_t target : order) {
-    out.text("   ");
+    if (target == fallback) continue;
+    text("   ");
     for (int32_t key : keys_of[target]) {
-      out.text(" case ");
-      out.number(key, 0);
-      out.character(':');
+      text(" case ");
+      number(key);
+      text(":");
     }
-    out.character(' ');
-    write_target(out, target);
+    text(" ");
+    write_target(target);
   }
+  text("    default: ");
+  write_target(fallback);
+  text("    }\n");
 }
 
-void write_dispatch(text_buffer &out) {
+// The goto after a reduction by `rule` made in `block`: over the states
+// that can be uncovered, with the most frequent target as the default.
+void write_goto(int block, int rule, lookahead held) {
+  int nonterminal = work.rule_lhs[rule];
+  std::vector<int32_t> beneath = states_beneath(block, work.rule_length[rule]);
   std::vector<row_entry> entries;
-  for (int state = 0; state < work.state_count; ++state) entries.push_back({int32_t(state), work.block_of[state]});
-  out.text("  switch (yystate)\n    {\n");
-  write_cases(out, entries, [](text_buffer &o, int32_t block) { jump(o, "yyst_", block); });
-  out.text("    default: goto yytablestate;\n    }\n\n");
-}
-
-void write_entry(text_buffer &out, int state) {
-  if (work.shifted_into[state]) {
-    label(out, "yysh_", state);
-    out.text(":\n  YYDSHIFT(");
-    out.number(state, 0);
-    out.text(")\n");
+  std::map<int32_t, int> tally;
+  for (int32_t state : beneath) {
+    int32_t target = goto_of(state, nonterminal);
+    if (target < 0) continue;
+    entries.push_back({state, target});
+    ++tally[target];
   }
-  if (work.gone_into[state]) {
-    label(out, "yygt_", state);
-    out.text(":\n");
-  }
-  out.text("  *++yyssp = ");
-  out.number(state, 0);
-  out.text(";\n");
-}
-
-void write_state_block(text_buffer &out, int block, const std::vector<int> &members) {
-  // The entries of the members, each going on into the block; the last
-  // one falls into it.
-  std::vector<int> entered;
-  for (int state : members)
-    if (work.shifted_into[state] || work.gone_into[state]) entered.push_back(state);
-  for (std::size_t k = 0; k < entered.size(); ++k) {
-    write_entry(out, entered[k]);
-    if (k + 1 < entered.size()) {
-      out.text("  ");
-      jump(out, "yyst_", block);
-    }
-  }
-  label(out, "yyst_", block);
-  out.text(":\n  YYDENTER\n");
-  action fallback = default_action(block);
-  if (work.pact[block] == YYFLAG) {
-    out.text("  ");
-    jump_to_action(out, fallback);
+  if (entries.empty()) {
+    // No parse reaches this reduction; the table parser's goto is as good.
+    text("  yyn = ");
+    number(rule);
+    text("; goto yygoto;\n");
     return;
   }
-  // The lexer is called at one place, yydread, which comes back to the
-  // row: a call in every block would make the function too large for a
-  // compiler to optimise in reasonable time.
-  out.text("  if (yychar == YYEMPTY)\n    {\n      yyn = ");
-  out.number(block, 0);
-  out.text(";\n      goto yydread;\n    }\n");
-  label(out, "yyrow_", block);
-  out.text(":\n");
+  int32_t fallback = entries.front().target;
+  for (auto [target, count] : tally)
+    if (count > tally[fallback]) fallback = target;
+  if (tally.size() == 1) {
+    text("  ");
+    jump_to_goto(fallback, held);
+    return;
+  }
+  write_switch("*yyssp", entries, fallback, [held](int32_t target) { jump_to_goto(target, held); });
+}
+
+void write_reduction(int block, int rule, lookahead held) {
+  if (held == lookahead::held) {
+    text("  YYDLACREDUCE(");
+    number(rule);
+    text(")\n");
+  }
+  if (work.rule_action[rule]) {
+    // The action switch is the skeleton's; it comes back through
+    // yyrulegoto.
+    text("  yyn = ");
+    number(rule);
+    text("; goto yyreduce;\n");
+    return;
+  }
+  if (work.rule_length[rule] == 0) {
+    text("  YYDEMPTY(");
+    number(rule);
+    text(")\n");
+  } else {
+    text("  YYDREDUCE(");
+    number(rule);
+    text(", ");
+    number(work.rule_length[rule]);
+    text(")\n");
+  }
+  write_goto(block, rule, held);
+}
+
+void write_push(int32_t state, bool enter) {
+  text("  *++yyssp = ");
+  number(state);
+  text(enter ? ";\n  YYDENTER\n  " : ";\n  ");
+}
+
+void write_row(int block) {
+  action fallback = default_action(block);
   const std::vector<row_entry> &row = work.rows[block];
   auto aliased = work.end_alias_actions.find(block);
   bool end_aliased = aliased != work.end_alias_actions.end();
   if (row.empty() && !end_aliased) {
-    out.text("  ");
-    jump_to_row_action(out, fallback);
+    text("  ");
+    jump_to_row_action(block, fallback);
     return;
   }
-  out.text("  switch (yytoken)\n    {\n");
+  text("  switch (yytoken)\n    {\n");
   if (end_aliased) {
-    out.text("    case 0: yytoken = ");
-    out.number(end_token_alias, 0);
-    out.text("; ");
-    jump_to_row_action(out, aliased->second);
+    text("    case 0: yytoken = ");
+    number(end_token_alias);
+    text("; ");
+    jump_to_row_action(block, aliased->second);
   }
-  write_cases(out, row, [](text_buffer &o, int32_t taken) { jump_to_row_action(o, taken); });
-  out.text("    default: ");
-  jump_to_row_action(out, fallback);
-  out.text("    }\n");
+  std::map<int32_t, std::vector<int32_t>> keys_of;
+  std::vector<int32_t> order;
+  for (const row_entry &entry : row) {
+    auto &keys = keys_of[entry.target];
+    if (keys.empty()) order.push_back(entry.target);
+    keys.push_back(entry.key);
+  }
+  for (int32_t target : order) {
+    text("   ");
+    for (int32_t key : keys_of[target]) {
+      text(" case ");
+      number(key);
+      text(":");
+    }
+    text(" ");
+    jump_to_row_action(block, target);
+  }
+  text("    default: ");
+  jump_to_row_action(block, fallback);
+  text("    }\n");
 }
 
-void write_reduction(text_buffer &out, int rule) {
-  label(out, "yyrd_", rule);
-  out.text(":\n  ");
-  if (reduces_through_skeleton(rule)) {
-    // The action switch, or the room an empty rule needs, is the
-    // skeleton's; it comes back through yyrulegoto.
-    out.text("yyn = ");
-    out.number(rule, 0);
-    out.text("; goto yyreduce;\n");
+// The goto on a nonterminal from any uncovered state, for the reductions
+// that went through the skeleton.
+void write_general_goto(int nonterminal) {
+  std::vector<row_entry> entries = decode_goto_row(nonterminal);
+  int32_t fallback = work.defgoto[nonterminal];
+  if (entries.empty()) {
+    text("  ");
+    jump_to_goto(fallback, lookahead::unknown);
     return;
   }
-  out.text("YYDREDUCE(");
-  out.number(rule, 0);
-  out.text(", ");
-  out.number(work.rule_length[rule], 0);
-  out.text(")\n  ");
-  jump_to_goto(out, work.rule_lhs[rule], rule);
+  write_switch("*yyssp", entries, fallback, [](int32_t target) { jump_to_goto(target, lookahead::unknown); });
 }
 
-void write_goto_block(text_buffer &out, int nonterminal) {
-  label(out, "yygo_", nonterminal);
-  out.text(":\n  switch (*yyssp)\n    {\n");
-  write_cases(out, work.goto_rows[nonterminal], [](text_buffer &o, int32_t target) { jump(o, "yygt_", target); });
-  out.text("    default: ");
-  jump(out, "yygt_", work.defgoto[nonterminal]);
-  out.text("    }\n");
+void write_piece(const label_request &request) {
+  int32_t subject = request.subject;
+  int32_t block = request.kind == general_goto ? work.state_count : work.block_of[subject];
+  int32_t number_in_kind = request.kind <= unknown_entry ? subject : request.rule;
+  if (request.kind == general_goto) number_in_kind = subject;
+  std::string &chunk = machine.pieces[{block, request.kind, number_in_kind}];
+  machine.chunk = &chunk;
+  text(request.label);
+  text(":\n");
+  switch (request.kind) {
+    case shift_entry:
+      text("  YYDSHIFT(");
+      number(subject);
+      text(")\n");
+      write_push(subject, true);
+      jump_on_entry(block, lookahead::fresh);
+      break;
+    case held_entry:
+      write_push(subject, true);
+      jump_on_entry(block, lookahead::held);
+      break;
+    case fresh_entry:
+      write_push(subject, true);
+      jump_on_entry(block, lookahead::fresh);
+      break;
+    case unknown_entry:
+      write_push(subject, false);
+      jump_to(name("yyst_", block), state_entry, block);
+      break;
+    case state_entry:
+      text("  YYDENTER\n  if (yychar == YYEMPTY)\n    ");
+      jump_on_entry(block, lookahead::fresh);
+      text("  ");
+      jump_on_entry(block, lookahead::held);
+      break;
+    case read_step:
+      text("  YYDREADTOKEN\n  ");
+      jump_to(name("yyrow_", block), row_switch, block);
+      break;
+    case row_switch:
+      write_row(block);
+      break;
+    case held_reduction:
+      write_reduction(block, request.rule, lookahead::held);
+      break;
+    case fresh_reduction:
+      write_reduction(block, request.rule, lookahead::fresh);
+      break;
+    case general_goto:
+      write_general_goto(subject);
+      break;
+  }
 }
 
-// The read of the lookahead for the blocks, and the way back to each.
-void write_read(text_buffer &out) {
-  std::vector<row_entry> entries;
-  for (int state = 0; state < work.state_count; ++state)
-    if (work.block_of[state] == state && work.pact[state] != YYFLAG) entries.push_back({int32_t(state), int32_t(state)});
-  if (entries.empty()) return;
-  out.text("yydread:\n  YYDREADTOKEN\n  switch (yyn)\n    {\n");
-  row_entry last = entries.back();
-  entries.pop_back();
-  write_cases(out, entries, [](text_buffer &o, int32_t block) { jump(o, "yyrow_", block); });
-  out.text("    default: ");
-  jump(out, "yyrow_", last.target);
-  out.text("    }\n");
+void write_pending() {
+  while (!machine.pending.empty()) {
+    label_request request = machine.pending.back();
+    machine.pending.pop_back();
+    write_piece(request);
+  }
 }
 
-void write_rule_goto(text_buffer &out) {
-  out.text("yyrulegoto:\n  switch (yyn)\n    {\n");
-  std::vector<row_entry> entries;
+// Every state has a block; the table parser's own code after the switch
+// is what a state beyond them would run.
+void write_dispatch(std::string &chunk) {
+  machine.chunk = &chunk;
+  std::map<int32_t, std::vector<int32_t>> states_of;
+  for (int state = 0; state < work.state_count; ++state) states_of[work.block_of[state]].push_back(int32_t(state));
+  text("  switch (yystate)\n    {\n");
+  for (auto &[block, states] : states_of) {
+    text("   ");
+    for (int32_t state : states) {
+      text(" case ");
+      number(state);
+      text(":");
+    }
+    text(" ");
+    jump_to(name("yyst_", block), state_entry, block);
+  }
+  text("    default: goto yytablestate;\n    }\n\n");
+}
+
+// From the rule of a reduction that went through the skeleton to the goto
+// on its nonterminal.
+void write_rule_goto(std::string &chunk) {
+  machine.chunk = &chunk;
+  text("yyrulegoto:\n");
+  std::map<int32_t, std::vector<int32_t>> rules_of;
   for (int rule = 1; rule <= work.rule_count; ++rule) {
     int nonterminal = work.rule_lhs[rule];
-    if (reduces_through_skeleton(rule) && work.defgoto[nonterminal] >= 0)
-      entries.push_back({int32_t(rule), int32_t(nonterminal)});
+    if (work.defgoto[nonterminal] >= 0) rules_of[nonterminal].push_back(int32_t(rule));
   }
-  write_cases(out, entries, [](text_buffer &o, int32_t nonterminal) {
-    if (!work.goto_rows[nonterminal].empty())
-      jump(o, "yygo_", nonterminal);
-    else
-      jump(o, "yygt_", work.defgoto[nonterminal]);
-  });
-  out.text("    default: goto yygoto;\n    }\n");
+  if (rules_of.empty()) {
+    text("  goto yygoto;\n");
+    return;
+  }
+  text("  switch (yyn)\n    {\n");
+  for (auto &[nonterminal, rules] : rules_of) {
+    text("   ");
+    for (int32_t rule : rules) {
+      text(" case ");
+      number(rule);
+      text(":");
+    }
+    text(" ");
+    jump_to(name("yygo_", nonterminal), general_goto, nonterminal);
+  }
+  text("    default: goto yygoto;\n    }\n");
 }
 
 }  // namespace
 
 bool writes_direct_machine() { return direct_parser && !semantic_parser; }
 
+void keep_direct_gotos() {
+  work.goto_first.clear();
+  for (int symbol = token_count; symbol <= symbol_count; ++symbol) work.goto_first.push_back(goto_index[symbol]);
+  work.goto_from = goto_from_state;
+  work.goto_to = goto_to_state;
+}
+
 void gather_direct_machine() {
-  work = direct_work();
   work.state_count = int(records.states.size() / 2);
   work.nonterminal_count = int(records.gotos.size() / 2);
   work.rule_count = int(records.rules.size() / 2) - 1;
@@ -385,21 +590,16 @@ void gather_direct_machine() {
 
 void write_direct_machine(text_buffer &out) {
   analyse();
+  machine = machine_text();
+  std::string dispatch, rule_goto;
+  write_dispatch(dispatch);
+  write_rule_goto(rule_goto);
+  write_pending();
   out.text("  /* The parser as code: the state on top of the stack picks its block.  */\n");
-  write_dispatch(out);
-
-  std::vector<std::vector<int>> members(work.state_count);
-  for (int state = 0; state < work.state_count; ++state) members[work.block_of[state]].push_back(state);
-  for (int block = 0; block < work.state_count; ++block)
-    if (!members[block].empty() && work.block_of[block] == block) write_state_block(out, block, members[block]);
-
-  for (int rule = 1; rule <= work.rule_count; ++rule)
-    if (work.rule_reduced[rule]) write_reduction(out, rule);
-  for (int nonterminal = 0; nonterminal < work.nonterminal_count; ++nonterminal)
-    if (work.nonterminal_reached[nonterminal] && !work.goto_rows[nonterminal].empty())
-      write_goto_block(out, nonterminal);
-  write_read(out);
-  write_rule_goto(out);
-  out.character('\n');
+  out.text(dispatch);
+  for (auto &[place, chunk] : machine.pieces) out.text(chunk);
+  out.text(rule_goto);
+  out.text("\n");
+  machine = machine_text();
   work = direct_work();
 }

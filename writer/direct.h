@@ -12,6 +12,9 @@ class text_buffer;
 
 // --direct asks for the machine; the semantic parser stays table-driven.
 bool writes_direct_machine();
+// Keeps the automaton's nonterminal transitions, before the table writer
+// releases them.
+void keep_direct_gotos();
 // Takes the action and goto rows from the parse records, before these are
 // written and released.
 void gather_direct_machine();
