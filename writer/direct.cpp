@@ -30,6 +30,9 @@
 
 #include "grammar/grammar.h"
 #include "lalr/lookahead.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
+#include "support/line_directives.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/records.h"
@@ -73,6 +76,8 @@ struct direct_work {
   // Per block whose row takes the end of input for the token that names it
   // in the rules (end_token_alias): that token's action.
   std::map<int32_t, action> end_alias_actions;
+  // Per rule: the blocks that reduce by it.
+  std::vector<std::vector<int32_t>> reducing_blocks;
   // Per state: the states with a transition into it.
   std::vector<std::vector<int32_t>> predecessors;
   // A stamp per state for the set walks.
@@ -148,6 +153,7 @@ void analyse() {
   work.members.assign(work.state_count, {});
   work.predecessors.assign(work.state_count, {});
   work.seen.assign(work.state_count, 0);
+  work.reducing_blocks.assign(work.rule_count + 1, {});
 
   // Two states with the same offset and default have the same row: equal
   // offsets are given only to identical vectors.
@@ -158,7 +164,17 @@ void analyse() {
     int32_t block = found.first->second;
     work.block_of[state] = block;
     work.members[block].push_back(int32_t(state));
-    if (found.second && reads(state)) work.rows[state] = decode_state_row(state);
+    if (!found.second) continue;
+    if (reads(state)) work.rows[state] = decode_state_row(state);
+    std::vector<int32_t> reduced;
+    if (default_action(state) < 0) reduced.push_back(-default_action(state));
+    for (const row_entry &entry : work.rows[state])
+      if (entry.target < 0) reduced.push_back(-entry.target);
+    auto aliased = work.end_alias_actions.find(state);
+    if (aliased != work.end_alias_actions.end() && aliased->second < 0) reduced.push_back(-aliased->second);
+    std::sort(reduced.begin(), reduced.end());
+    reduced.erase(std::unique(reduced.begin(), reduced.end()), reduced.end());
+    for (int32_t rule : reduced) work.reducing_blocks[rule].push_back(int32_t(state));
   }
 
   for (int state = 0; state < work.state_count; ++state) {
@@ -178,8 +194,9 @@ void analyse() {
 
 // The states that can lie `length` entries beneath the top of the stack
 // when one of the block's states is on top.
-std::vector<int32_t> states_beneath(int block, int length) {
-  std::vector<int32_t> level = work.members[block];
+std::vector<int32_t> states_beneath(const std::vector<int32_t> &blocks, int length) {
+  std::vector<int32_t> level;
+  for (int32_t block : blocks) level.insert(level.end(), work.members[block].begin(), work.members[block].end());
   for (int step = 0; step < length; ++step) {
     ++work.stamp;
     std::vector<int32_t> next;
@@ -193,6 +210,21 @@ std::vector<int32_t> states_beneath(int block, int length) {
   }
   std::sort(level.begin(), level.end());
   return level;
+}
+
+// Bytes first .. last of the action text, appended to the parser file.
+void copy_action_case(int64_t first, int64_t last) {
+  check_output(action_file);
+  if (std::fseek(action_file, long(first), SEEK_SET) != 0) check_input(action_file);
+  char block[4608];
+  for (int64_t left = last - first; left > 0;) {
+    std::size_t want = std::size_t(std::min<int64_t>(left, int64_t(sizeof block)));
+    std::size_t got = std::fread(block, 1, want, action_file);
+    if (got == 0) break;
+    std::fwrite(block, 1, got, parser_file);
+    left -= int64_t(got);
+  }
+  check_input(action_file);
 }
 
 // --- Writing -------------------------------------------------------------
@@ -215,7 +247,7 @@ struct piece_place {
 
 enum piece_kind : int32_t {
   shift_entry, held_entry, fresh_entry, unknown_entry, state_entry, read_step, row_switch, held_reduction,
-  fresh_reduction, general_goto
+  fresh_reduction, rule_action, general_goto
 };
 
 struct label_request {
@@ -324,11 +356,12 @@ void write_switch(const char *subject, const std::vector<row_entry> &entries, in
   text("    }\n");
 }
 
-// The goto after a reduction by `rule` made in `block`: over the states
-// that can be uncovered, with the most frequent target as the default.
-void write_goto(int block, int rule, lookahead held) {
+// The goto after a reduction by `rule` made in one of `blocks`: over the
+// states that can be uncovered, with the most frequent target as the
+// default.
+void write_goto(const std::vector<int32_t> &blocks, int rule, lookahead held) {
   int nonterminal = work.rule_lhs[rule];
-  std::vector<int32_t> beneath = states_beneath(block, work.rule_length[rule]);
+  std::vector<int32_t> beneath = states_beneath(blocks, work.rule_length[rule]);
   std::vector<row_entry> entries;
   std::map<int32_t, int> tally;
   for (int32_t state : beneath) {
@@ -362,11 +395,14 @@ void write_reduction(int block, int rule, lookahead held) {
     text(")\n");
   }
   if (work.rule_action[rule]) {
-    // The action switch is the skeleton's; it comes back through
-    // yyrulegoto.
-    text("  yyn = ");
+    text(work.rule_length[rule] == 0 ? "  YYDEMPTYACTION(" : "  YYDACTION(");
     number(rule);
-    text("; goto yyreduce;\n");
+    if (work.rule_length[rule] != 0) {
+      text(", ");
+      number(work.rule_length[rule]);
+    }
+    text(")\n  ");
+    jump_to(name("yyrr_", rule), rule_action, rule, rule);
     return;
   }
   if (work.rule_length[rule] == 0) {
@@ -380,7 +416,21 @@ void write_reduction(int block, int rule, lookahead held) {
     number(work.rule_length[rule]);
     text(")\n");
   }
-  write_goto(block, rule, held);
+  write_goto({int32_t(block)}, rule, held);
+}
+
+// A rule's action, entered with yyn, yylen, yyval and yyloc set up by the
+// machine or by the table parser's reduction; the goto after it is over
+// every state that can be uncovered, as the action may have changed the
+// lookahead.
+void write_rule_action(int rule) {
+  text("  switch (yyn)\n    {\n");
+  machine.chunk->push_back('\x02');
+  number(rule);
+  text("\n    }\n  YYDACTIONPOP(");
+  number(work.rule_length[rule]);
+  text(")\n");
+  write_goto(work.reducing_blocks[rule], rule, lookahead::unknown);
 }
 
 void write_push(int32_t state, bool enter) {
@@ -443,9 +493,9 @@ void write_general_goto(int nonterminal) {
 
 void write_piece(const label_request &request) {
   int32_t subject = request.subject;
-  int32_t block = request.kind == general_goto ? work.state_count : work.block_of[subject];
-  int32_t number_in_kind = request.kind <= unknown_entry ? subject : request.rule;
-  if (request.kind == general_goto) number_in_kind = subject;
+  bool past_blocks = request.kind == general_goto || request.kind == rule_action;
+  int32_t block = past_blocks ? work.state_count : work.block_of[subject];
+  int32_t number_in_kind = request.kind <= unknown_entry || past_blocks ? subject : request.rule;
   std::string &chunk = machine.pieces[{block, request.kind, number_in_kind}];
   machine.chunk = &chunk;
   text(request.label);
@@ -488,6 +538,9 @@ void write_piece(const label_request &request) {
       break;
     case fresh_reduction:
       write_reduction(block, request.rule, lookahead::fresh);
+      break;
+    case rule_action:
+      write_rule_action(subject);
       break;
     case general_goto:
       write_general_goto(subject);
@@ -551,6 +604,27 @@ void write_rule_goto(std::string &chunk) {
   text("    default: goto yygoto;\n    }\n");
 }
 
+// The text of a piece, with each action marker line ("\x02" and the rule)
+// replaced by that rule's case of the action text and a line directive
+// back to the parser file.
+void write_with_actions(const std::string &chunk, text_buffer &out) {
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t marker = chunk.find('\x02', at);
+    if (marker == std::string::npos) break;
+    out.append(chunk.data() + at, marker - at);
+    std::size_t line_end = chunk.find('\n', marker);
+    int rule = std::stoi(chunk.substr(marker + 1, line_end - marker - 1));
+    auto found = std::lower_bound(rules_with_actions.begin(), rules_with_actions.end(), rule);
+    std::size_t k = std::size_t(found - rules_with_actions.begin());
+    out.flush(parser_file);
+    copy_action_case(action_text_start[k], action_text_end[k]);
+    write_line_back(parser_file, parser_file_name);
+    at = line_end + 1;
+  }
+  out.append(chunk.data() + at, chunk.size() - at);
+}
+
 }  // namespace
 
 bool writes_direct_machine() { return direct_parser && !semantic_parser; }
@@ -591,15 +665,34 @@ void gather_direct_machine() {
 void write_direct_machine(text_buffer &out) {
   analyse();
   machine = machine_text();
-  std::string dispatch, rule_goto;
+  std::string dispatch, rule_goto, actions;
   write_dispatch(dispatch);
   write_rule_goto(rule_goto);
+  // The table parser's reductions enter every action through the switch
+  // of write_direct_action_switch.
+  machine.chunk = &actions;
+  for (int32_t rule : rules_with_actions) {
+    text("");
+    jump_to(name("yyrr_", rule), rule_action, rule, rule);
+  }
   write_pending();
   out.text("  /* The parser as code: the state on top of the stack picks its block.  */\n");
   out.text(dispatch);
-  for (auto &[place, chunk] : machine.pieces) out.text(chunk);
+  for (auto &[place, chunk] : machine.pieces) write_with_actions(chunk, out);
   out.text(rule_goto);
   out.text("\n");
   machine = machine_text();
   work = direct_work();
+}
+
+void write_direct_action_switch(text_buffer &out) {
+  out.text("  switch (yyn)\n    {\n");
+  for (int32_t rule : rules_with_actions) {
+    out.text("    case ");
+    out.number(rule, 0);
+    out.text(": goto yyrr_");
+    out.number(rule, 0);
+    out.text(";\n");
+  }
+  out.text("    }\n");
 }

@@ -22,3 +22,6 @@ void gather_direct_machine();
 // number, the state blocks, the reductions and the gotos. Releases what
 // gather_direct_machine took.
 void write_direct_machine(text_buffer &out);
+// In place of the action switch of the table parser's reduction: a jump
+// to the machine's own code of each action.
+void write_direct_action_switch(text_buffer &out);

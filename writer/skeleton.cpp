@@ -258,6 +258,12 @@ void copy_skeleton(const trailing_text &trailing) {
       continue;
     }
     put_skeleton_text(marker + 1);
+    if (writes_direct_machine()) {
+      text_buffer jumps;
+      write_direct_action_switch(jumps);
+      jumps.flush(parser_file);
+      continue;
+    }
     // rewind forgets a failed write to the temporary: check it first.
     check_output(action_file);
     std::rewind(action_file);
