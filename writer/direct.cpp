@@ -7,17 +7,19 @@
 //   yygt_M   pushes M after a reduction that a held lookahead called for;
 //   yygf_M   pushes M after a reduction made without a lookahead;
 //   yygd_M   pushes M after a reduction that went through the skeleton;
-//   yyst_B   the entry of the dispatch on the state and of yygd_M, which
-//            tests whether a lookahead is held;
+//   yyst_B   the entry of yygd_M, which tests whether a lookahead is held;
 //   yyrd_B   reads the lookahead, at one call of the lexer per block;
 //   yyrow_B  the switch on the lookahead;
 //   yyrh_B_R reduces by rule R on a held lookahead, yyrf_B_R without one;
-//   yygo_N   the goto on the N-th nonterminal from any uncovered state,
-//            for the reductions that went through the skeleton.
+//   yygo_N, yygoh_N, yygof_N  the goto on the N-th nonterminal from any
+//            uncovered state, entering the target as yygd_M, yygt_M or
+//            yygf_M;
+//   yyrr_R   the action of rule R and the goto after it.
 // A reduction made in the machine knows which states can lie beneath it
-// (the paths of the rule's length that lead back from its block), so its
-// goto is a jump, or a switch over those states only. Only labels that
-// something jumps to are written.
+// (the paths of the rule's length that lead back from its block): where
+// they all go to one state, its goto is a jump; else it is the
+// nonterminal's switch, shared by all its reductions so that the code
+// stays small. Only labels that something jumps to are written.
 #include "writer/direct.h"
 
 #include <algorithm>
@@ -230,9 +232,10 @@ void copy_action_case(int64_t first, int64_t last) {
 // --- Writing -------------------------------------------------------------
 //
 // The machine is written on demand: a label is written only when some code
-// jumps to it, and writing it may ask for further labels. The roots are the
-// dispatch on the state, which enters every block, and yyrulegoto. The
-// pieces are then written block by block, for the locality of the code.
+// jumps to it, and writing it may ask for further labels. The roots are
+// yyrulegoto, where the table parser's reductions come in, and the rules'
+// actions. The pieces are then written block by block, for the locality of
+// the code.
 
 // Where a piece goes: its block (or past the blocks), then its kind, then
 // a number within the kind.
@@ -356,6 +359,11 @@ void write_switch(const char *subject, const std::vector<row_entry> &entries, in
   text("    }\n");
 }
 
+void jump_to_general_goto(int nonterminal, lookahead held) {
+  const char *prefix = held == lookahead::held ? "yygoh_" : held == lookahead::fresh ? "yygof_" : "yygo_";
+  jump_to(name(prefix, nonterminal), general_goto, nonterminal, int32_t(held));
+}
+
 // The goto after a reduction by `rule` made in one of `blocks`: over the
 // states that can be uncovered, with the most frequent target as the
 // default.
@@ -385,7 +393,10 @@ void write_goto(const std::vector<int32_t> &blocks, int rule, lookahead held) {
     jump_to_goto(fallback, held);
     return;
   }
-  write_switch("*yyssp", entries, fallback, [held](int32_t target) { jump_to_goto(target, held); });
+  // Several targets: the nonterminal's one switch, shared by all its
+  // reductions, which keeps the code small.
+  text("  ");
+  jump_to_general_goto(nonterminal, held);
 }
 
 void write_reduction(int block, int rule, lookahead held) {
@@ -480,15 +491,15 @@ void write_row(int block) {
 
 // The goto on a nonterminal from any uncovered state, for the reductions
 // that went through the skeleton.
-void write_general_goto(int nonterminal) {
+void write_general_goto(int nonterminal, lookahead held) {
   std::vector<row_entry> entries = decode_goto_row(nonterminal);
   int32_t fallback = work.defgoto[nonterminal];
   if (entries.empty()) {
     text("  ");
-    jump_to_goto(fallback, lookahead::unknown);
+    jump_to_goto(fallback, held);
     return;
   }
-  write_switch("*yyssp", entries, fallback, [](int32_t target) { jump_to_goto(target, lookahead::unknown); });
+  write_switch("*yyssp", entries, fallback, [held](int32_t target) { jump_to_goto(target, held); });
 }
 
 void write_piece(const label_request &request) {
@@ -496,6 +507,7 @@ void write_piece(const label_request &request) {
   bool past_blocks = request.kind == general_goto || request.kind == rule_action;
   int32_t block = past_blocks ? work.state_count : work.block_of[subject];
   int32_t number_in_kind = request.kind <= unknown_entry || past_blocks ? subject : request.rule;
+  if (request.kind == general_goto) number_in_kind = 4 * subject + request.rule;
   std::string &chunk = machine.pieces[{block, request.kind, number_in_kind}];
   machine.chunk = &chunk;
   text(request.label);
@@ -543,7 +555,7 @@ void write_piece(const label_request &request) {
       write_rule_action(subject);
       break;
     case general_goto:
-      write_general_goto(subject);
+      write_general_goto(subject, lookahead(request.rule));
       break;
   }
 }
@@ -554,26 +566,6 @@ void write_pending() {
     machine.pending.pop_back();
     write_piece(request);
   }
-}
-
-// Every state has a block; the table parser's own code after the switch
-// is what a state beyond them would run.
-void write_dispatch(std::string &chunk) {
-  machine.chunk = &chunk;
-  std::map<int32_t, std::vector<int32_t>> states_of;
-  for (int state = 0; state < work.state_count; ++state) states_of[work.block_of[state]].push_back(int32_t(state));
-  text("  switch (yystate)\n    {\n");
-  for (auto &[block, states] : states_of) {
-    text("   ");
-    for (int32_t state : states) {
-      text(" case ");
-      number(state);
-      text(":");
-    }
-    text(" ");
-    jump_to(name("yyst_", block), state_entry, block);
-  }
-  text("    default: goto yytablestate;\n    }\n\n");
 }
 
 // From the rule of a reduction that went through the skeleton to the goto
@@ -599,7 +591,7 @@ void write_rule_goto(std::string &chunk) {
       text(":");
     }
     text(" ");
-    jump_to(name("yygo_", nonterminal), general_goto, nonterminal);
+    jump_to_general_goto(nonterminal, lookahead::unknown);
   }
   text("    default: goto yygoto;\n    }\n");
 }
@@ -665,8 +657,7 @@ void gather_direct_machine() {
 void write_direct_machine(text_buffer &out) {
   analyse();
   machine = machine_text();
-  std::string dispatch, rule_goto, actions;
-  write_dispatch(dispatch);
+  std::string rule_goto, actions;
   write_rule_goto(rule_goto);
   // The table parser's reductions enter every action through the switch
   // of write_direct_action_switch.
@@ -676,8 +667,10 @@ void write_direct_machine(text_buffer &out) {
     jump_to(name("yyrr_", rule), rule_action, rule, rule);
   }
   write_pending();
-  out.text("  /* The parser as code: the state on top of the stack picks its block.  */\n");
-  out.text(dispatch);
+  // The parse starts in the table parser's loop, which comes into the
+  // machine at its first reduction, as it does after every step that only
+  // it takes (an error, the end of input, a full stack).
+  out.text("  goto yytablestate;\n");
   for (auto &[place, chunk] : machine.pieces) write_with_actions(chunk, out);
   out.text(rule_goto);
   out.text("\n");
