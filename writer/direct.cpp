@@ -250,7 +250,7 @@ struct piece_place {
 
 enum piece_kind : int32_t {
   shift_entry, held_entry, fresh_entry, unknown_entry, state_entry, read_step, row_switch, held_reduction,
-  fresh_reduction, rule_action, general_goto
+  fresh_reduction, shared_reduction, rule_action, general_goto
 };
 
 struct label_request {
@@ -265,6 +265,7 @@ struct machine_text {
   std::unordered_set<std::string> requested;
   std::vector<label_request> pending;
   std::map<piece_place, std::string> pieces;
+  std::map<std::pair<int32_t, int32_t>, int32_t> sole_targets;
 };
 
 machine_text machine;
@@ -296,7 +297,34 @@ void jump_to_goto(int32_t state, lookahead held) {
 }
 
 // The reduction by `rule` in `block`, on a held lookahead or without one.
+// The one state that a reduction by `rule` in `block` goes to, -1 if it
+// may go to several, -2 if no parse makes it.
+int32_t sole_target(int block, int rule) {
+  auto key = std::make_pair(int32_t(block), int32_t(rule));
+  auto found = machine.sole_targets.find(key);
+  if (found != machine.sole_targets.end()) return found->second;
+  int32_t sole = -2;
+  for (int32_t state : states_beneath({int32_t(block)}, work.rule_length[rule])) {
+    int32_t target = goto_of(state, work.rule_lhs[rule]);
+    if (target < 0) continue;
+    if (sole == -2) {
+      sole = target;
+    } else if (sole != target) {
+      sole = -1;
+      break;
+    }
+  }
+  machine.sole_targets[key] = sole;
+  return sole;
+}
+
+// A reduction whose code is the same in every block, as its action or its
+// goto does not depend on the block, is written once for the rule.
 void jump_to_reduction(int block, int rule, lookahead held) {
+  if (work.rule_action[rule] || sole_target(block, rule) == -1) {
+    jump_to(name(held == lookahead::held ? "yyrsh_" : "yyrsf_", rule), shared_reduction, rule, int32_t(held));
+    return;
+  }
   if (held == lookahead::held)
     jump_to(name("yyrh_", block, rule), held_reduction, block, rule);
   else
@@ -399,6 +427,8 @@ void write_goto(const std::vector<int32_t> &blocks, int rule, lookahead held) {
   jump_to_general_goto(nonterminal, held);
 }
 
+// The reduction by `rule` in `block`, or for a block of -1 the code that
+// every block shares for it.
 void write_reduction(int block, int rule, lookahead held) {
   if (held == lookahead::held) {
     text("  YYDLACREDUCE(");
@@ -427,7 +457,12 @@ void write_reduction(int block, int rule, lookahead held) {
     number(work.rule_length[rule]);
     text(")\n");
   }
-  write_goto({int32_t(block)}, rule, held);
+  if (block < 0) {
+    text("  ");
+    jump_to_general_goto(work.rule_lhs[rule], held);
+  } else {
+    write_goto({int32_t(block)}, rule, held);
+  }
 }
 
 // A rule's action, entered with yyn, yylen, yyval and yyloc set up by the
@@ -504,10 +539,10 @@ void write_general_goto(int nonterminal, lookahead held) {
 
 void write_piece(const label_request &request) {
   int32_t subject = request.subject;
-  bool past_blocks = request.kind == general_goto || request.kind == rule_action;
+  bool past_blocks = request.kind == general_goto || request.kind == rule_action || request.kind == shared_reduction;
   int32_t block = past_blocks ? work.state_count : work.block_of[subject];
   int32_t number_in_kind = request.kind <= unknown_entry || past_blocks ? subject : request.rule;
-  if (request.kind == general_goto) number_in_kind = 4 * subject + request.rule;
+  if (request.kind == general_goto || request.kind == shared_reduction) number_in_kind = 4 * subject + request.rule;
   std::string &chunk = machine.pieces[{block, request.kind, number_in_kind}];
   machine.chunk = &chunk;
   text(request.label);
@@ -553,6 +588,9 @@ void write_piece(const label_request &request) {
       break;
     case rule_action:
       write_rule_action(subject);
+      break;
+    case shared_reduction:
+      write_reduction(-1, subject, lookahead(request.rule));
       break;
     case general_goto:
       write_general_goto(subject, lookahead(request.rule));
