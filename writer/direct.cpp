@@ -82,6 +82,9 @@ struct direct_work {
   std::vector<std::vector<int32_t>> reducing_blocks;
   // Per state: the states with a transition into it.
   std::vector<std::vector<int32_t>> predecessors;
+  // Per block: whether it is written as code; the others are left to the
+  // table parser's loop.
+  std::vector<bool> coded;
   // A stamp per state for the set walks.
   std::vector<uint32_t> seen;
   uint32_t stamp = 0;
@@ -89,6 +92,12 @@ struct direct_work {
 };
 
 direct_work work;
+// Whether the machine shifts into a state left to the table parser (at the
+// skeleton's yytableshift, which is written only then); kept after the
+// machine is written, for the skeleton's lines after it.
+bool table_shift_used = false;
+// Likewise for the table parser's goto on a nonterminal, yytablegoto.
+bool table_goto_used = false;
 
 bool in_table(int cell) { return cell >= 0 && cell <= work.last_cell; }
 
@@ -148,6 +157,108 @@ int32_t goto_of(int32_t state, int nonterminal) {
   return work.goto_to[std::size_t(found - work.goto_from.begin())];
 }
 
+// The blocks written as code. A compiler's time on one function grows
+// faster than its size, so a grammar of more blocks than
+// direct_state_limit has only that many written as code: those that a
+// parse enters most (estimate_visits). The others run the table parser's
+// loop, which comes back into the machine at its next reduction.
+
+// The action of a state on a token: its row's entry, else its default.
+action action_on(int32_t state, int32_t token) {
+  int32_t block = work.block_of[state];
+  for (const row_entry &entry : work.rows[block])
+    if (entry.key == token) return entry.target;
+  return default_action(block);
+}
+
+// How often each state is entered by the parser on random input: a walk
+// of the tables that, in each state that reads, takes one of the tokens
+// its row names or its default reduction, with equal chances, and starts
+// again at the end of a sentence or an error. Deep stacks are steered back
+// by taking reductions where the state has them. Only the order of the
+// states matters: it picks the blocks written as code, and a fixed seed
+// keeps the output the same from run to run.
+std::vector<uint32_t> estimate_visits() {
+  constexpr uint32_t walk_steps = 400000;
+  constexpr std::size_t deep = 16;
+  constexpr uint32_t walk_length = 200;
+  std::vector<uint32_t> visits(work.state_count, 0);
+  uint64_t seed = 0x9e3779b97f4a7c15u;
+  auto random_below = [&seed](std::size_t n) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return std::size_t(seed % n);
+  };
+  std::vector<int32_t> stack{0};
+  int32_t held = -1;  // the token being acted on, -1 for one not yet chosen
+  std::vector<std::size_t> reductions;
+  for (uint32_t step = 0; step < walk_steps; ++step) {
+    int32_t state = stack.back();
+    ++visits[state];
+    int32_t block = work.block_of[state];
+    action taken;
+    if (held >= 0 || !reads(block)) {
+      taken = held >= 0 ? action_on(state, held) : default_action(block);
+    } else {
+      const std::vector<row_entry> &row = work.rows[block];
+      std::size_t options = row.size() + (default_action(block) < 0);
+      if (options == 0) {
+        taken = 0;
+      } else {
+        std::size_t pick = random_below(options);
+        if (stack.size() > deep) {
+          reductions.clear();
+          for (std::size_t k = 0; k < row.size(); ++k)
+            if (row[k].target < 0) reductions.push_back(k);
+          if (default_action(block) < 0) reductions.push_back(row.size());
+          if (!reductions.empty()) pick = reductions[random_below(reductions.size())];
+        }
+        if (pick < row.size()) {
+          held = row[pick].key;
+          taken = row[pick].target;
+        } else {
+          taken = default_action(block);
+        }
+      }
+    }
+    int32_t next = -1;
+    if (taken > 0 && held != 0) {
+      next = taken;
+      held = -1;
+    } else if (taken < 0) {
+      int rule = -taken;
+      std::size_t length = std::size_t(work.rule_length[rule]);
+      if (length < stack.size()) {
+        stack.resize(stack.size() - length);
+        next = goto_of(stack.back(), work.rule_lhs[rule]);
+      }
+    }
+    if (next < 0 || step % walk_length == 0) {
+      stack.assign(1, 0);
+      held = -1;
+    } else {
+      stack.push_back(next);
+    }
+  }
+  return visits;
+}
+
+void choose_coded_blocks() {
+  std::vector<std::pair<uint64_t, int32_t>> ranked;
+  for (int block = 0; block < work.state_count; ++block)
+    if (work.block_of[block] == block) ranked.push_back({0, int32_t(block)});
+  std::size_t coded_block_limit = std::size_t(direct_state_limit);
+  bool all = ranked.size() <= coded_block_limit;
+  work.coded.assign(work.state_count, all);
+  if (all) return;
+  std::vector<uint32_t> visits = estimate_visits();
+  for (auto &[count, block] : ranked)
+    for (int32_t state : work.members[block]) count += visits[state];
+  std::stable_sort(ranked.begin(), ranked.end(), [](auto &a, auto &b) { return a.first > b.first; });
+  for (std::size_t k = 0; k < coded_block_limit && ranked[k].first > 0; ++k) work.coded[ranked[k].second] = true;
+}
+
 // Rows, sharing and the predecessors of every state.
 void analyse() {
   work.block_of.assign(work.state_count, 0);
@@ -192,6 +303,7 @@ void analyse() {
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
   }
+  choose_coded_blocks();
 }
 
 // The states that can lie `length` entries beneath the top of the stack
@@ -526,15 +638,52 @@ void write_row(int block) {
 
 // The goto on a nonterminal from any uncovered state, for the reductions
 // that went through the skeleton.
+// A target whose block is left to the table parser is reached through the
+// table parser's own goto, which finds it from the tables: one jump for
+// all of them.
 void write_general_goto(int nonterminal, lookahead held) {
   std::vector<row_entry> entries = decode_goto_row(nonterminal);
-  int32_t fallback = work.defgoto[nonterminal];
+  constexpr int32_t by_table = -1;
+  auto kept = [](int32_t target) { return work.coded[work.block_of[target]] ? target : by_table; };
+  for (row_entry &entry : entries) entry.target = kept(entry.target);
+  auto write_target = [held, nonterminal](int32_t target) {
+    if (target != by_table) {
+      jump_to_goto(target, held);
+      return;
+    }
+    text("yyn = ");
+    number(nonterminal);
+    text("; goto yytablegoto;\n");
+    table_goto_used = true;
+  };
+  int32_t fallback = kept(work.defgoto[nonterminal]);
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [fallback](const row_entry &e) { return e.target == fallback; }),
+                entries.end());
   if (entries.empty()) {
     text("  ");
-    jump_to_goto(fallback, held);
+    write_target(fallback);
     return;
   }
-  write_switch("*yyssp", entries, fallback, [held](int32_t target) { jump_to_goto(target, held); });
+  write_switch("*yyssp", entries, fallback, write_target);
+}
+
+// The entry of a state whose block is left to the table parser: its own
+// shift, or its push and its loop.
+void write_table_entry(const label_request &request) {
+  switch (request.kind) {
+    case shift_entry:
+      text("  yyn = ");
+      number(request.subject);
+      text(";\n  goto yytableshift;\n");
+      table_shift_used = true;
+      break;
+    default:
+      write_push(request.subject, false);
+      text("yystate = ");
+      number(request.subject);
+      text(";\n  goto yytablestate;\n");
+      break;
+  }
 }
 
 void write_piece(const label_request &request) {
@@ -547,6 +696,10 @@ void write_piece(const label_request &request) {
   machine.chunk = &chunk;
   text(request.label);
   text(":\n");
+  if (!past_blocks && !work.coded[block]) {
+    write_table_entry(request);
+    return;
+  }
   switch (request.kind) {
     case shift_entry:
       text("  YYDSHIFT(");
@@ -690,10 +843,16 @@ void gather_direct_machine() {
     work.rule_action.push_back(length < 0);
     work.rule_length.push_back(length < 0 ? -1 - length : length);
   }
+  analyse();
 }
 
+bool direct_machine_shifts_in_table() { return table_shift_used; }
+
+bool direct_machine_goes_to_table() { return table_goto_used; }
+
 void write_direct_machine(text_buffer &out) {
-  analyse();
+  table_shift_used = false;
+  table_goto_used = false;
   machine = machine_text();
   std::string rule_goto, actions;
   write_rule_goto(rule_goto);

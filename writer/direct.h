@@ -18,6 +18,12 @@ void keep_direct_gotos();
 // Takes the action and goto rows from the parse records, before these are
 // written and released.
 void gather_direct_machine();
+// Whether the machine, once written, shifts into states that it leaves to
+// the table parser's loop (in a grammar too large to be written as code in
+// whole).
+bool direct_machine_shifts_in_table();
+// Whether it goes to such states through the table parser's goto.
+bool direct_machine_goes_to_table();
 // The machine at the skeleton's "%machine" line: the dispatch on the state
 // number, the state blocks, the reductions and the gotos. Releases what
 // gather_direct_machine took.
