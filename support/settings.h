@@ -25,7 +25,7 @@ extern std::vector<std::string> include_directories;
 extern int direct_parser;  // --direct or %define api.parser direct: the parser as code
 // --direct-states=N: the most state blocks the parser as code holds; the
 // others run the table parser's loop.
-constexpr int default_direct_state_limit = 1200;
+constexpr int default_direct_state_limit = 600;
 extern int direct_state_limit;
 extern int lac_flag;       // --lac, or %define parse.lac full: lookahead correction
 extern int list_errors_flag;            // --list-errors: write base.messages
