@@ -85,10 +85,6 @@ struct direct_work {
   // Per block: whether it is written as code; the others are left to the
   // table parser's loop.
   std::vector<bool> coded;
-  // Per block: its place in the order of estimated visits, 0 the most
-  // visited. The blocks are written in this order, so that the code that
-  // runs most lies together.
-  std::vector<int32_t> heat_rank;
   // A stamp per state for the set walks.
   std::vector<uint32_t> seen;
   uint32_t stamp = 0;
@@ -252,16 +248,14 @@ void choose_coded_blocks() {
   std::vector<std::pair<uint64_t, int32_t>> ranked;
   for (int block = 0; block < work.state_count; ++block)
     if (work.block_of[block] == block) ranked.push_back({0, int32_t(block)});
-  std::vector<uint32_t> visits = estimate_visits();
-  for (auto &[count, block] : ranked)
-    for (int32_t state : work.members[block]) count += visits[state];
-  std::stable_sort(ranked.begin(), ranked.end(), [](auto &a, auto &b) { return a.first > b.first; });
-  work.heat_rank.assign(work.state_count, 0);
-  for (std::size_t k = 0; k < ranked.size(); ++k) work.heat_rank[ranked[k].second] = int32_t(k);
   std::size_t coded_block_limit = std::size_t(direct_state_limit);
   bool all = ranked.size() <= coded_block_limit;
   work.coded.assign(work.state_count, all);
   if (all) return;
+  std::vector<uint32_t> visits = estimate_visits();
+  for (auto &[count, block] : ranked)
+    for (int32_t state : work.members[block]) count += visits[state];
+  std::stable_sort(ranked.begin(), ranked.end(), [](auto &a, auto &b) { return a.first > b.first; });
   for (std::size_t k = 0; k < coded_block_limit && ranked[k].first > 0; ++k) work.coded[ranked[k].second] = true;
 }
 
@@ -698,8 +692,7 @@ void write_piece(const label_request &request) {
   int32_t block = past_blocks ? work.state_count : work.block_of[subject];
   int32_t number_in_kind = request.kind <= unknown_entry || past_blocks ? subject : request.rule;
   if (request.kind == general_goto || request.kind == shared_reduction) number_in_kind = 4 * subject + request.rule;
-  int32_t place = past_blocks ? block : work.heat_rank[block];
-  std::string &chunk = machine.pieces[{place, request.kind, number_in_kind}];
+  std::string &chunk = machine.pieces[{block, request.kind, number_in_kind}];
   machine.chunk = &chunk;
   text(request.label);
   text(":\n");
