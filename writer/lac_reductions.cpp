@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "automaton/bitset.h"
@@ -37,12 +39,23 @@ constexpr std::size_t longest_suffix = 12;
 constexpr long question_budget = 5000;
 constexpr int deepest_nesting = 400;
 // All suffixes explored: past this, no further reduction is proved.
-constexpr long total_budget = 4000000;
+constexpr long total_budget = 1000000;
+
+// A suffix: its states, bottom first.
+struct suffix {
+  int32_t states[longest_suffix];
+  uint32_t length;
+  int32_t top() const { return states[length - 1]; }
+  bool operator==(const suffix &other) const {
+    return length == other.length &&
+           std::equal(states, states + length, other.states);
+  }
+};
 
 struct suffix_hash {
-  std::size_t operator()(const std::vector<int32_t> &suffix) const {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (int32_t state : suffix) hash = (hash ^ uint32_t(state)) * 0x100000001b3u;
+  std::size_t operator()(const suffix &key) const {
+    uint64_t hash = 0xcbf29ce484222325u ^ key.length;
+    for (uint32_t k = 0; k < key.length; ++k) hash = (hash ^ uint32_t(key.states[k])) * 0x100000001b3u;
     return std::size_t(hash ^ hash >> 31);
   }
 };
@@ -62,50 +75,55 @@ struct safety_work {
   // The answers for the token being asked about, by suffix: 1 safe,
   // 0 not proved, 2 being explored (a cycle, not proved).
   int token = 0;
-  std::unordered_map<std::vector<int32_t>, int8_t, suffix_hash> answers;
+  std::pmr::unordered_map<suffix, int8_t, suffix_hash> *answers = nullptr;
   long budget = 0;
   long total = 0;
   int nesting = 0;
 
-  bool safe(const std::vector<int32_t> &suffix);
-  bool explore(const std::vector<int32_t> &suffix);
+  bool safe(const suffix &key);
+  bool reduce(const suffix &key, int rule);
 };
 
 safety_work *work;
 
-bool safety_work::safe(const std::vector<int32_t> &suffix) {
-  auto [slot, fresh] = answers.try_emplace(suffix, int8_t(2));
+bool safety_work::safe(const suffix &key) {
+  // A shift or an error on top is answered at once, without a memo.
+  int32_t action = model.action(key.top(), token);
+  if (action == parser_model::error_action) return false;
+  if (action > 0) return true;
+  auto [slot, fresh] = answers->try_emplace(key, int8_t(2));
   if (!fresh) return slot->second == 1;
   bool result = false;
   if (--budget >= 0 && ++total <= total_budget && nesting < deepest_nesting) {
     ++nesting;
-    result = explore(suffix);
+    result = reduce(key, -action);
     --nesting;
   }
-  // The slot may have moved while exploring.
-  answers[suffix] = int8_t(result);
+  // Nodes of an unordered_map stay where they are while it grows.
+  slot->second = int8_t(result);
   return result;
 }
 
-bool safety_work::explore(const std::vector<int32_t> &suffix) {
-  int32_t action = model.action(suffix.back(), token);
-  if (action == parser_model::error_action) return false;
-  if (action > 0) return true;
-  int rule = -action;
-  std::size_t length = std::size_t(rule_length(rule));
-  if (length < suffix.size()) {
-    std::vector<int32_t> next(suffix.begin(), suffix.end() - std::ptrdiff_t(length));
-    next.push_back(model.goto_state(next.back(), rule_lhs[rule]));
-    if (next.size() > kept_suffix) next.erase(next.begin());
+bool safety_work::reduce(const suffix &key, int rule) {
+  uint32_t length = uint32_t(rule_length(rule));
+  suffix next;
+  if (length < key.length) {
+    // Pop, push the goto's target, and keep at most kept_suffix states.
+    uint32_t kept = key.length - length;
+    uint32_t first = kept + 1 > kept_suffix ? kept + 1 - uint32_t(kept_suffix) : 0;
+    std::copy(key.states + first, key.states + kept, next.states);
+    next.length = kept - first;
+    next.states[next.length] = model.goto_state(key.states[kept - 1], rule_lhs[rule]);
+    ++next.length;
     return safe(next);
   }
-  const std::vector<int32_t> &below = predecessors[std::size_t(suffix.front())];
-  if (below.empty() || suffix.size() >= longest_suffix) return false;
-  std::vector<int32_t> longer(suffix.size() + 1);
-  std::copy(suffix.begin(), suffix.end(), longer.begin() + 1);
+  const std::vector<int32_t> &below = predecessors[std::size_t(key.states[0])];
+  if (below.empty() || key.length >= longest_suffix) return false;
+  std::copy(key.states, key.states + key.length, next.states + 1);
+  next.length = key.length + 1;
   for (int32_t state : below) {
-    longer[0] = state;
-    if (!safe(longer)) return false;
+    next.states[0] = state;
+    if (!safe(next)) return false;
   }
   return true;
 }
@@ -166,10 +184,16 @@ void answer_questions() {
     const std::vector<safety_work::question> &asked = work->questions[std::size_t(token)];
     if (asked.empty()) continue;
     work->token = token;
-    work->answers.clear();
+    // The answers' nodes come from one pool, released at once.
+    std::pmr::monotonic_buffer_resource pool;
+    std::pmr::unordered_map<suffix, int8_t, suffix_hash> answers(&pool);
+    work->answers = &answers;
     for (const safety_work::question &q : asked) {
       work->budget = question_budget;
-      bool proved = work->safe({q.state});
+      suffix start;
+      start.states[0] = q.state;
+      start.length = 1;
+      bool proved = work->safe(start);
       if (q.by_default) {
         if (proved) lac_safety.default_tokens[std::size_t(q.state)].push_back(int32_t(token));
       } else if (!proved) {
@@ -177,6 +201,7 @@ void answer_questions() {
         lac_safety.checked_rules[std::size_t(rule)] = 1;
       }
     }
+    work->answers = nullptr;
   }
 }
 
