@@ -9,7 +9,7 @@
 // With --lac the writer uses the result twice: the tokens whose default
 // reduction is safe get the default's entry in the state's row, and every
 // reduction in a row is then safe but for those of the rules marked in
-// lac_checked_rules, which the parser still checks.
+// checked_rules (the parser's yylacchecks), which the parser still checks.
 #pragma once
 
 #include <cstdint>
