@@ -12,8 +12,10 @@
 #include "lalr/conflict.h"
 #include "lalr/lookahead.h"
 #include "support/diagnostics.h"
+#include "support/settings.h"
 #include "support/text_buffer.h"
 #include "writer/direct.h"
+#include "writer/lac_reductions.h"
 #include "writer/records.h"
 #include "writer/table_types.h"
 
@@ -214,6 +216,15 @@ int build_action_row(int state) {
   if (default_rule == 0)
     for (int32_t token : row_tokens)
       if (action_buffer[token] == YYFLAG) action_buffer[token] = 0;
+
+  // With lookahead correction the tokens whose default reduction needs no
+  // check get the default's entry, so that the parser finds them in the
+  // row (a state that reads no lookahead has none of them).
+  if (lac_flag && default_rule && state < int(lac_safety.default_tokens.size()))
+    for (int32_t token : lac_safety.default_tokens[state]) {
+      if (action_buffer[token] != 0) internal_error("build_action_row");
+      set_row_entry(token, int32_t(-default_rule));
+    }
   return default_rule;
 }
 

@@ -17,6 +17,7 @@
 #include "writer/compress.h"
 #include "writer/direct.h"
 #include "writer/interface.h"
+#include "writer/lac_reductions.h"
 #include "writer/records.h"
 #include "writer/skeleton.h"
 #include "writer/table_types.h"
@@ -208,11 +209,23 @@ void write_error_messages(text_buffer &out) {
               [](text_buffer &o, int k) { write_quoted_name(o, error_messages[k].text); });
 }
 
+// With lookahead correction, the rules whose reductions in a row the
+// parser still checks; without any, no table and no test.
+void write_lac_checks(text_buffer &out) {
+  if (lac_safety.any_checked_rule) {
+    out.text("\n#define YYLACCHECKS 1\n");
+    write_sized_table(out, "char", "yylacchecks", rule_count, 6, 4,
+                      [](int k) { return int(lac_safety.checked_rules[k]); });
+  }
+  release_lac_safe_reductions();
+}
+
 }  // namespace
 
 void write_parser() {
   if (semantic_parser && lac_flag)
     fatal_error("--lac needs the simple parser, not %semantic_parser");
+  if (lac_flag) find_lac_safe_reductions();
   text_buffer out;
   write_prologue(out);
   release_state_cores();
@@ -228,6 +241,7 @@ void write_parser() {
   out.flush(parser_file);
 
   write_compressed_tables(out);
+  if (lac_flag) write_lac_checks(out);
   if (writes_direct_machine()) gather_direct_machine();
   if (!semantic_parser) write_parse_records(out);
   if (!error_messages.empty()) write_error_messages(out);
