@@ -166,9 +166,10 @@ int32_t goto_of(int32_t state, int nonterminal) {
 // The action of a state on a token: its row's entry, else its default.
 action action_on(int32_t state, int32_t token) {
   int32_t block = work.block_of[state];
-  for (const row_entry &entry : work.rows[block])
-    if (entry.key == token) return entry.target;
-  return default_action(block);
+  const std::vector<row_entry> &row = work.rows[block];  // in token order
+  auto found = std::lower_bound(row.begin(), row.end(), token,
+                                [](const row_entry &entry, int32_t key) { return entry.key < key; });
+  return found != row.end() && found->key == token ? found->target : default_action(block);
 }
 
 // How often each state is entered by the parser on random input: a walk
