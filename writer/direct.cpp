@@ -469,11 +469,10 @@ void jump_to_row_action(int block, action taken) {
     text("goto yyerrdetect;\n");
 }
 
-// A switch with one case line per target, in the order the targets first
-// occur, and `fallback` as its default.
+// One case line per target, in the order the targets first occur, but for
+// the target `skipped`.
 template <class write_target_fn>
-void write_switch(const char *subject, const std::vector<row_entry> &entries, int32_t fallback,
-                  write_target_fn write_target) {
+void write_case_lines(const std::vector<row_entry> &entries, int32_t skipped, write_target_fn write_target) {
   std::map<int32_t, std::vector<int32_t>> keys_of;
   std::vector<int32_t> order;
   for (const row_entry &entry : entries) {
@@ -481,11 +480,8 @@ void write_switch(const char *subject, const std::vector<row_entry> &entries, in
     if (keys.empty()) order.push_back(entry.target);
     keys.push_back(entry.key);
   }
-  text("  switch (");
-  text(subject);
-  text(")\n    {\n");
   for (int32_t target : order) {
-    if (target == fallback) continue;
+    if (target == skipped) continue;
     text("   ");
     for (int32_t key : keys_of[target]) {
       text(" case ");
@@ -495,6 +491,16 @@ void write_switch(const char *subject, const std::vector<row_entry> &entries, in
     text(" ");
     write_target(target);
   }
+}
+
+// A switch with those case lines and `fallback` as its default.
+template <class write_target_fn>
+void write_switch(const char *subject, const std::vector<row_entry> &entries, int32_t fallback,
+                  write_target_fn write_target) {
+  text("  switch (");
+  text(subject);
+  text(")\n    {\n");
+  write_case_lines(entries, fallback, write_target);
   text("    default: ");
   write_target(fallback);
   text("    }\n");
@@ -615,23 +621,8 @@ void write_row(int block) {
     text("; ");
     jump_to_row_action(block, aliased->second);
   }
-  std::map<int32_t, std::vector<int32_t>> keys_of;
-  std::vector<int32_t> order;
-  for (const row_entry &entry : row) {
-    auto &keys = keys_of[entry.target];
-    if (keys.empty()) order.push_back(entry.target);
-    keys.push_back(entry.key);
-  }
-  for (int32_t target : order) {
-    text("   ");
-    for (int32_t key : keys_of[target]) {
-      text(" case ");
-      number(key);
-      text(":");
-    }
-    text(" ");
-    jump_to_row_action(block, target);
-  }
+  // The row holds no entry that does what the default does.
+  write_case_lines(row, fallback, [block](int32_t taken) { jump_to_row_action(block, taken); });
   text("    default: ");
   jump_to_row_action(block, fallback);
   text("    }\n");
@@ -765,26 +756,20 @@ void write_pending() {
 void write_rule_goto(std::string &chunk) {
   machine.chunk = &chunk;
   text("yyrulegoto:\n");
-  std::map<int32_t, std::vector<int32_t>> rules_of;
+  // Rules by nonterminal, so that the case lines come in its order.
+  std::vector<row_entry> entries;
   for (int rule = 1; rule <= work.rule_count; ++rule) {
     int nonterminal = work.rule_lhs[rule];
-    if (work.defgoto[nonterminal] >= 0) rules_of[nonterminal].push_back(int32_t(rule));
+    if (work.defgoto[nonterminal] >= 0) entries.push_back({int32_t(rule), int32_t(nonterminal)});
   }
-  if (rules_of.empty()) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const row_entry &a, const row_entry &b) { return a.target < b.target; });
+  if (entries.empty()) {
     text("  goto yygoto;\n");
     return;
   }
   text("  switch (yyn)\n    {\n");
-  for (auto &[nonterminal, rules] : rules_of) {
-    text("   ");
-    for (int32_t rule : rules) {
-      text(" case ");
-      number(rule);
-      text(":");
-    }
-    text(" ");
-    jump_to_general_goto(nonterminal, lookahead::unknown);
-  }
+  write_case_lines(entries, -1, [](int32_t nonterminal) { jump_to_general_goto(nonterminal, lookahead::unknown); });
   text("    default: goto yygoto;\n    }\n");
 }
 
