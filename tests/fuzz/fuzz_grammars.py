@@ -780,7 +780,9 @@ def run_problems(directory, case, cc, timeout, rng, quarn=None, env=None):
     and runs it on three such streams: it must end normally. Given quarn,
     the parser written as code (--direct) of the same grammar and command
     runs on the same streams too and must print, trace and end exactly
-    as the table parser does."""
+    as the table parser does; in half the cases with only two states as
+    code (--direct-states=2), so that the parse passes between the code
+    and the table parser's loop."""
     parser_name = case.command.parser_name()
     with open(os.path.join(directory, parser_name), "rb") as handle:
         codes = token_codes(handle.read()) or [3]
@@ -815,17 +817,19 @@ def run_problems(directory, case, cc, timeout, rng, quarn=None, env=None):
         outputs.append((ran.returncode, ran.stdout, ran.stderr))
     if quarn is None or case.semantic:
         return []
-    return direct_problems(directory, case, cc, timeout, quarn, env, run_env, flags, outputs)
+    mixed = rng.random() < 0.5
+    return direct_problems(directory, case, cc, timeout, quarn, env, run_env, flags, outputs, mixed)
 
 
-def direct_problems(directory, case, cc, timeout, quarn, env, run_env, flags, outputs):
+def direct_problems(directory, case, cc, timeout, quarn, env, run_env, flags, outputs, mixed=False):
     """The parser written as code, in a folder of its own, on the streams
     of run.c: the same output, trace and status as the table parser."""
     folder = os.path.join(directory, "direct")
     os.mkdir(folder)
     shutil.copy(os.path.join(directory, GRAMMAR_NAME), folder)
     shutil.copy(os.path.join(directory, "run.c"), folder)
-    made = subprocess.run([quarn, "--direct"] + case.command.argv(), cwd=folder,
+    direct = ["--direct"] + (["--direct-states=2"] if mixed else [])
+    made = subprocess.run([quarn] + direct + case.command.argv(), cwd=folder,
                           env=dict(env, TMPDIR=folder), stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=timeout)
     if made.returncode != 0:
