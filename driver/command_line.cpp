@@ -186,6 +186,16 @@ void request_graph(const char *argument) {
   set_text(graph_option, argument);
 }
 
+// A whole number from 1 to a million; anything else stops the run.
+void set_direct_state_limit(const char *argument) {
+  long value = 0;
+  const char *p = argument;
+  while (*p >= '0' && *p <= '9' && value <= 1000000) value = value * 10 + (*p++ - '0');
+  if (p == argument || *p || value < 1 || value > 1000000)
+    fatal_format("--direct-states needs a number from 1 to 1000000, not \"%s\"", argument);
+  direct_state_limit = int(value);
+}
+
 [[noreturn]] void print_version(const char *) {
   std::printf("quarn %s\n", QUARN_VERSION);
   std::exit(0);
@@ -235,6 +245,7 @@ const option_spelling option_spellings[] = {
     {"--compile-errors", argument_required, [](const char *a) { set_text(compile_errors_path, a); }},
     {"--update-errors", argument_required, [](const char *a) { set_text(update_errors_path, a); }},
     {"--direct", argument_none, [](const char *) { direct_parser = 1; }},
+    {"--direct-states", argument_required, set_direct_state_limit},
 };
 
 constexpr int long_option_code_base = 256;  // above every letter
@@ -246,6 +257,7 @@ bool is_long_spelling(const option_spelling &row) { return row.spelling[1] == '-
 void parse_command_line(int argc, char **argv) {
   verbose_flag = defines_flag = debug_flag = yacc_flag = 0;
   explain_flag = graph_flag = graph_conflicts_flag = pure_flag = direct_parser = 0;
+  direct_state_limit = default_direct_state_limit;
   lac_flag = list_errors_flag = 0;
   compile_errors_path.clear();
   update_errors_path.clear();

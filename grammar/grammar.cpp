@@ -10,6 +10,7 @@ unsigned definitions_mention_byacc_macros, definitions_define_byacc_macros;
 
 std::vector<int32_t> rule_items, rule_lhs, rule_rhs_start, rule_precedence, rule_associativity;
 std::vector<int32_t> rule_line, rules_with_actions;
+std::vector<int64_t> action_text_start, action_text_end;
 std::vector<std::string> symbol_names;
 std::vector<int32_t> symbol_precedence, symbol_associativity, user_token_map;
 

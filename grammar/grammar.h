@@ -36,6 +36,9 @@ inline int rule_length(int r) {
 // The rules whose action does something: its case in the action text
 // holds more than blanks, semicolons and comments.
 extern std::vector<int32_t> rules_with_actions;
+// Where each of those cases lies in the action text, in the same order:
+// bytes action_text_start[k] .. action_text_end[k] of the action file.
+extern std::vector<int64_t> action_text_start, action_text_end;
 
 // symbol_count + 1 entries (the last one empty); entry 0 is "$".
 extern std::vector<std::string> symbol_names;

@@ -284,10 +284,15 @@ void end_action_texts() {
 
 void copy_action_text(rule_node *head, int stack_offset) {
   text_copier copy{copier::action, action_file, head, semantic_parser ? 0 : stack_offset};
+  int64_t start = std::ftell(action_file);
   copy.write_case_head();
   copy.copy_body();
   std::fputs(closing_text, action_file);
-  if (copy.has_code) rules_with_actions.push_back(int32_t(rule_count));
+  if (copy.has_code) {
+    rules_with_actions.push_back(int32_t(rule_count));
+    action_text_start.push_back(start);
+    action_text_end.push_back(std::ftell(action_file));
+  }
   // A ',' right after an action is a slip that other readers forgive.
   int c = skip_blanks_and_comments();
   if (c == ',')

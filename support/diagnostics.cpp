@@ -56,6 +56,7 @@ const char *const usage_lines[] = {
     "\t--update-errors file\tbring a .messages file up to date with the grammar",
     "\t--graph-conflicts\tas -g, drawing only the states around the conflicts",
     "\t--direct\twrite the parser as code instead of tables (a %semantic_parser stays table-driven)",
+    "\t--direct-states=N\twith --direct, at most N states as code, the others in tables (default 600)",
 };
 
 void new_handler() { memory_exhausted(); }

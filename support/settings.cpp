@@ -17,6 +17,7 @@ std::string defines_option;
 std::string graph_option;
 std::vector<std::string> include_directories;
 int direct_parser;
+int direct_state_limit = default_direct_state_limit;
 int lac_flag;
 int list_errors_flag;
 std::string compile_errors_path;

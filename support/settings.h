@@ -23,6 +23,10 @@ extern std::string graph_option;    // --graph=file: the graph's name, empty whe
 // after the grammar's own directory, in the order given.
 extern std::vector<std::string> include_directories;
 extern int direct_parser;  // --direct or %define api.parser direct: the parser as code
+// --direct-states=N: the most state blocks the parser as code holds; the
+// others run the table parser's loop.
+constexpr int default_direct_state_limit = 600;
+extern int direct_state_limit;
 extern int lac_flag;       // --lac, or %define parse.lac full: lookahead correction
 extern int list_errors_flag;            // --list-errors: write base.messages
 extern std::string compile_errors_path;  // --compile-errors FILE: messages into the parser

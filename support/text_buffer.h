@@ -60,6 +60,13 @@ class text_buffer {
   }
 
   std::size_t size() const { return std::size_t(end_ - data_); }
+  const char *data() const { return data_; }
+  void append(const char *s, std::size_t length) {
+    if (std::size_t(limit_ - end_) < length) grow(length);
+    std::memcpy(end_, s, length);
+    end_ += length;
+  }
+
 
   // Writes the collected text to the stream and empties the buffer. The
   // stream's error indicator records a failed write for the final check.
@@ -90,12 +97,6 @@ class text_buffer {
     int count = 1;
     for (; n >= 10000; n /= 10000) count += 4;
     return count + (n >= 10) + (n >= 100) + (n >= 1000);
-  }
-
-  void append(const char *s, std::size_t length) {
-    if (std::size_t(limit_ - end_) < length) grow(length);
-    std::memcpy(end_, s, length);
-    end_ += length;
   }
 
   // Room for `more` bytes beyond the text held, doubling the block.

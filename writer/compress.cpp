@@ -14,6 +14,7 @@
 #include "support/diagnostics.h"
 #include "support/settings.h"
 #include "support/text_buffer.h"
+#include "writer/direct.h"
 #include "writer/lac_reductions.h"
 #include "writer/records.h"
 #include "writer/table_types.h"
@@ -529,6 +530,7 @@ void write_compressed_tables(text_buffer &out) {
   release(goto_target_tally);
   release(entry_keys);
   release(entry_values);
+  if (writes_direct_machine()) keep_direct_gotos();
   release_goto_structures();
 
   sort_vectors();

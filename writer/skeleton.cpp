@@ -190,8 +190,10 @@ std::string directive_word(const char *text) {
 // a line is copied when every enclosing section is taken. A directive line
 // is never copied itself; "%piece NAME" is replaced by the code of the
 // place NAME (nothing when the grammar has none). "%if direct" takes its
-// lines for the parser written as code, and "%machine" is where that
-// parser's states go.
+// lines for the parser written as code, "%if table-shift" and "%if table-goto" when
+// that parser shifts or goes into states that it leaves to the table
+// parser's loop, and "%machine" is where
+// that parser's states go.
 struct skeleton_sections {
   std::vector<bool> taken;  // per open section: whether its lines are kept
   bool machine_done = false;
@@ -206,7 +208,11 @@ struct skeleton_sections {
     if (line[0] != '%') return false;
     if (std::strncmp(line, "%if ", 4) == 0) {
       std::string name = directive_word(line + 4);
-      taken.push_back(name == "direct" ? writes_direct_machine() : code_piece_present(name));
+      bool take = name == "direct"         ? writes_direct_machine()
+                  : name == "table-shift" ? writes_direct_machine() && direct_machine_shifts_in_table()
+                  : name == "table-goto"  ? writes_direct_machine() && direct_machine_goes_to_table()
+                                          : code_piece_present(name);
+      taken.push_back(take);
       return true;
     }
     if (std::strncmp(line, "%machine", 8) == 0 && is_blank_or_end(line[8])) {
@@ -258,6 +264,12 @@ void copy_skeleton(const trailing_text &trailing) {
       continue;
     }
     put_skeleton_text(marker + 1);
+    if (writes_direct_machine()) {
+      text_buffer jumps;
+      write_direct_action_switch(jumps);
+      jumps.flush(parser_file);
+      continue;
+    }
     // rewind forgets a failed write to the temporary: check it first.
     check_output(action_file);
     std::rewind(action_file);

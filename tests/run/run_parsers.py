@@ -4,12 +4,14 @@
     run_parsers.py QUARN SKELETON_DIR table GRAMMAR.runs
     run_parsers.py QUARN SKELETON_DIR random GRAMMAR.runs
     run_parsers.py QUARN SKELETON_DIR memcheck GRAMMAR.runs
-    run_parsers.py --direct QUARN SKELETON_DIR table|random|memcheck GRAMMAR.runs
+    run_parsers.py --direct [--direct-states=N] QUARN SKELETON_DIR table|random|memcheck GRAMMAR.runs
 
 With --direct every parser is written as code (quarn --direct) and must do
 exactly what the .runs file expects of the table parser; the random check
 then also runs both parsers, traced, on every sentence and mutant and
-compares their output, messages and trace.
+compares their output, messages and trace. With --direct-states=N only N
+states are written as code and the others run the table parser's loop, so
+that the parse passes between the two all the time.
 
 A .runs file describes one grammar (GRAMMAR.y next to it unless a
 `--- grammar PATH` section names another) and the runs of its parser. Its
@@ -416,9 +418,8 @@ def command_random(quarn, skeletons, entry, workdir, sentences=300, mutants=3):
 
 def main():
     arguments = sys.argv[1:]
-    if arguments[:1] == ["--direct"]:
-        MODE_OPTIONS.append("--direct")
-        arguments = arguments[1:]
+    while arguments and arguments[0].startswith("--direct"):
+        MODE_OPTIONS.append(arguments.pop(0))
     quarn, skeletons, command, runs_path = arguments[:4]
     entry = load(runs_path)
     commands = {"table": command_table, "random": command_random,
