@@ -38,8 +38,12 @@ constexpr std::size_t longest_suffix = 12;
 // either the answer is "not proved".
 constexpr long question_budget = 5000;
 constexpr int deepest_nesting = 400;
-// All suffixes explored: past this, no further reduction is proved.
+// All suffixes explored: past this, no further reduction is proved. The
+// tokens are taken in the order of their questions, the most first: a
+// token that many states reduce on is the one that a parse meets most.
 constexpr long total_budget = 1000000;
+// The most safe default tokens a state's row takes.
+constexpr std::size_t most_default_tokens = 16;
 
 // A suffix: its states, bottom first.
 struct suffix {
@@ -180,7 +184,13 @@ void gather_questions() {
 }
 
 void answer_questions() {
-  for (int token = 0; token < token_count; ++token) {
+  std::vector<int32_t> order;
+  for (int token = 0; token < token_count; ++token)
+    if (!work->questions[std::size_t(token)].empty()) order.push_back(int32_t(token));
+  std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) {
+    return work->questions[std::size_t(a)].size() > work->questions[std::size_t(b)].size();
+  });
+  for (int32_t token : order) {
     const std::vector<safety_work::question> &asked = work->questions[std::size_t(token)];
     if (asked.empty()) continue;
     work->token = token;
@@ -202,6 +212,16 @@ void answer_questions() {
       }
     }
     work->answers = nullptr;
+  }
+  // A state with many safe tokens is one that ends a whole construct (a
+  // statement before any keyword that may start the next one): the parse
+  // meets it once a construct, not once a token, and its row would grow
+  // by every one of them. Such states keep their check.
+  for (std::vector<int32_t> &tokens : lac_safety.default_tokens) {
+    if (tokens.size() > most_default_tokens)
+      tokens.clear();
+    else
+      std::sort(tokens.begin(), tokens.end());
   }
 }
 
