@@ -60,7 +60,6 @@ class text_buffer {
   }
 
   std::size_t size() const { return std::size_t(end_ - data_); }
-  const char *data() const { return data_; }
   void append(const char *s, std::size_t length) {
     if (std::size_t(limit_ - end_) < length) grow(length);
     std::memcpy(end_, s, length);

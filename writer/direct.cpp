@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "grammar/grammar.h"
-#include "lalr/lookahead.h"
 #include "support/diagnostics.h"
 #include "support/files.h"
 #include "support/line_directives.h"
@@ -120,8 +119,13 @@ std::string name(const char *prefix, int block, int rule) {
   return prefix + std::to_string(block) + "_" + std::to_string(rule);
 }
 
-void jump_to(const std::string &label, piece_kind kind, int32_t subject, int32_t rule = 0) {
+// Asks for the piece of a label, once.
+void request(const std::string &label, piece_kind kind, int32_t subject, int32_t rule = 0) {
   if (machine.requested.insert(label).second) machine.pending.push_back({label, kind, subject, rule});
+}
+
+void jump_to(const std::string &label, piece_kind kind, int32_t subject, int32_t rule = 0) {
+  request(label, kind, subject, rule);
   text("goto ");
   text(label);
   text(";\n");
@@ -136,26 +140,28 @@ void jump_to_goto(int32_t state, lookahead held) {
   }
 }
 
-// The reduction by `rule` in `block`, on a held lookahead or without one.
-// The one state that a reduction by `rule` in `block` goes to, -1 if it
-// may go to several, -2 if no parse makes it.
-int32_t sole_target(int block, int rule) {
-  auto key = std::make_pair(int32_t(block), int32_t(rule));
-  auto found = machine.sole_targets.find(key);
-  if (found != machine.sole_targets.end()) return found->second;
+// The one state that a reduction by `rule` in one of `blocks` goes to, -1
+// if it may go to several, -2 if no parse makes it.
+int32_t sole_target(const std::vector<int32_t> &blocks, int rule) {
   int32_t sole = -2;
-  for (int32_t state : states_beneath({int32_t(block)}, work.rule_length[rule])) {
+  for (int32_t state : states_beneath(blocks, work.rule_length[rule])) {
     int32_t target = goto_of(state, work.rule_lhs[rule]);
     if (target < 0) continue;
     if (sole == -2) {
       sole = target;
     } else if (sole != target) {
-      sole = -1;
-      break;
+      return -1;
     }
   }
-  machine.sole_targets[key] = sole;
   return sole;
+}
+
+// The same for one block, kept: each reduction asks for it more than once.
+int32_t sole_target(int block, int rule) {
+  auto key = std::make_pair(int32_t(block), int32_t(rule));
+  auto found = machine.sole_targets.find(key);
+  if (found != machine.sole_targets.end()) return found->second;
+  return machine.sole_targets[key] = sole_target(std::vector<int32_t>{int32_t(block)}, rule);
 }
 
 // A reduction whose code is the same in every block, as its action or its
@@ -238,39 +244,22 @@ void jump_to_general_goto(int nonterminal, lookahead held) {
   jump_to(name(prefix, nonterminal), general_goto, nonterminal, int32_t(held));
 }
 
-// The goto after a reduction by `rule` made in one of `blocks`: over the
-// states that can be uncovered, with the most frequent target as the
-// default.
-void write_goto(const std::vector<int32_t> &blocks, int rule, lookahead held) {
-  int nonterminal = work.rule_lhs[rule];
-  std::vector<int32_t> beneath = states_beneath(blocks, work.rule_length[rule]);
-  std::vector<row_entry> entries;
-  std::map<int32_t, int> tally;
-  for (int32_t state : beneath) {
-    int32_t target = goto_of(state, nonterminal);
-    if (target < 0) continue;
-    entries.push_back({state, target});
-    ++tally[target];
-  }
-  if (entries.empty()) {
+// The goto after a reduction by `rule` made in one of `blocks`, whose sole
+// target is `sole` (as sole_target gives it).
+void write_goto(int32_t sole, int rule, lookahead held) {
+  text("  ");
+  if (sole == -2) {
     // No parse reaches this reduction; the table parser's goto is as good.
-    text("  yyn = ");
+    text("yyn = ");
     number(rule);
     text("; goto yygoto;\n");
-    return;
+  } else if (sole >= 0) {
+    jump_to_goto(sole, held);
+  } else {
+    // Several targets: the nonterminal's one switch, shared by all its
+    // reductions, which keeps the code small.
+    jump_to_general_goto(work.rule_lhs[rule], held);
   }
-  int32_t fallback = entries.front().target;
-  for (auto [target, count] : tally)
-    if (count > tally[fallback]) fallback = target;
-  if (tally.size() == 1) {
-    text("  ");
-    jump_to_goto(fallback, held);
-    return;
-  }
-  // Several targets: the nonterminal's one switch, shared by all its
-  // reductions, which keeps the code small.
-  text("  ");
-  jump_to_general_goto(nonterminal, held);
 }
 
 // The reduction by `rule` in `block`, or for a block of -1 the code that
@@ -303,12 +292,7 @@ void write_reduction(int block, int rule, lookahead held) {
     number(work.rule_length[rule]);
     text(")\n");
   }
-  if (block < 0) {
-    text("  ");
-    jump_to_general_goto(work.rule_lhs[rule], held);
-  } else {
-    write_goto({int32_t(block)}, rule, held);
-  }
+  write_goto(block < 0 ? -1 : sole_target(block, rule), rule, held);
 }
 
 // A rule's action, entered with yyn, yylen, yyval and yyloc set up by the
@@ -322,7 +306,7 @@ void write_rule_action(int rule) {
   text("\n    }\n  YYDACTIONPOP(");
   number(work.rule_length[rule]);
   text(")\n");
-  write_goto(work.reducing_blocks[rule], rule, lookahead::unknown);
+  write_goto(sole_target(work.reducing_blocks[rule], rule), rule, lookahead::unknown);
 }
 
 void write_push(int32_t state, bool enter) {
@@ -356,10 +340,10 @@ void write_row(int block) {
 }
 
 // The goto on a nonterminal from any uncovered state, for the reductions
-// that went through the skeleton.
-// A target whose block is left to the table parser is reached through the
-// table parser's own goto, which finds it from the tables: one jump for
-// all of them.
+// whose targets are several or that went through the skeleton. A target
+// whose block is left to the table parser is reached through the table
+// parser's own goto, which finds it from the tables: one jump for all of
+// them.
 void write_general_goto(int nonterminal, lookahead held) {
   std::vector<row_entry> entries = decode_goto_row(nonterminal);
   constexpr int32_t by_table = -1;
@@ -537,15 +521,11 @@ void write_direct_machine(text_buffer &out) {
   table_shift_used = false;
   table_goto_used = false;
   machine = machine_text();
-  std::string rule_goto, actions;
+  std::string rule_goto;
   write_rule_goto(rule_goto);
   // The table parser's reductions enter every action through the switch
   // of write_direct_action_switch.
-  machine.chunk = &actions;
-  for (int32_t rule : rules_with_actions) {
-    text("");
-    jump_to(name("yyrr_", rule), rule_action, rule, rule);
-  }
+  for (int32_t rule : rules_with_actions) request(name("yyrr_", rule), rule_action, rule, rule);
   write_pending();
   // The parse starts in the table parser's loop, which comes into the
   // machine at its first reduction, as it does after every step that only

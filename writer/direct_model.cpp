@@ -71,12 +71,6 @@ int32_t goto_of(int32_t state, int nonterminal) {
   return work.goto_to[std::size_t(found - work.goto_from.begin())];
 }
 
-// The blocks written as code. A compiler's time on one function grows
-// faster than its size, so a grammar of more blocks than
-// direct_state_limit has only that many written as code: those that a
-// parse enters most (estimate_visits). The others run the table parser's
-// loop, which comes back into the machine at its next reduction.
-
 // The action of a state on a token: its row's entry, else its default.
 action action_on(int32_t state, int32_t token) {
   int32_t block = work.block_of[state];
@@ -159,6 +153,11 @@ std::vector<uint32_t> estimate_visits() {
   return visits;
 }
 
+// The blocks written as code. A compiler's time on one function grows
+// faster than its size, so a grammar of more blocks than
+// direct_state_limit has only that many written as code: those that a
+// parse enters most (estimate_visits). The others run the table parser's
+// loop, which comes back into the machine at its next reduction.
 void choose_coded_blocks() {
   std::vector<std::pair<uint64_t, int32_t>> ranked;
   for (int block = 0; block < work.state_count; ++block)
